@@ -1,0 +1,2 @@
+// Bridge entry: filled in as the dispatchers land.
+namespace tovra::bridge {}
