@@ -1,0 +1,1 @@
+// libtovra_bridge is the bridge folder linked whole; its exports live in bridge/.
