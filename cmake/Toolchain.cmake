@@ -19,10 +19,15 @@ function(tovra_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(env TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR} TOVRA_DATA_DIR=${PROJECT_SOURCE_DIR}/../shared/data
+          QT_QPA_PLATFORM=offscreen ${T_ENV})
+  # The list travels through gtest_discover_tests' own argument list: keep its
+  # separators escaped so every variable arrives.
+  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};TOVRA_DATA_DIR=${PROJECT_SOURCE_DIR}/../shared/data;QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # tovra_add_bench(NAME target SOURCES ... LIBS ...): one Google Benchmark program.

@@ -1,13 +1,84 @@
 #include "core/store/store.h"
 
-#include <sqlite3.h>
+#include <stdexcept>
+
+#include "core/store/functions.h"
+#include "core/store/lookup_indexes.h"
+#include "core/store/migrations.h"
+#include "core/store/operation_authority.h"
+#include "core/store/schema.h"
 
 namespace tovra::store {
-bool open_database_file(const std::string& path, std::string& error) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
+
+Store::Store(Connection connection, std::string company_id)
+    : company_id_(std::move(company_id)), connection_(std::move(connection)) {}
+
+namespace {
+
+SqliteResult<void> configure_connection(Connection& connection) {
+  const int rc = sqlite3_busy_timeout(connection.handle(), 5000);
+  if (rc != SQLITE_OK) return std::unexpected(sqlite_error(connection.handle(), rc));
+  return {};
 }
+
+}  // namespace
+
+StoreResult<Connection> store_open(const std::string& path) {
+  auto connection = TOVRA_TRY(Connection::open(path, Connection::kStoreOpenFlags));
+  TOVRA_TRY(configure_connection(connection));
+  const std::int64_t version = TOVRA_TRY(connection.user_version());
+  if (version > SCHEMA_VERSION) {
+    return std::unexpected(StoreError(sqlite_error(SQLITE_ERROR, std::string(kNewerWorkspaceMessage))));
+  }
+  if (version == SCHEMA_VERSION) {
+    TOVRA_TRY(ensure_current_schema_columns(connection, false));
+  } else if (version <= 0) {
+    // A negative user_version was never written by this system; treating it
+    // as an empty database would build the schema over unknown tables, so it
+    // is read as 0 only when it is 0.
+    if (version < 0) {
+      return std::unexpected(StoreError(sqlite_error(
+          SQLITE_ERROR, "This workspace file has an unknown schema version and cannot be opened.")));
+    }
+    TOVRA_TRY(create_fresh_schema(connection));
+  } else {
+    TOVRA_TRY(migrate_schema(connection, version));
+  }
+  TOVRA_TRY(connection.exec("PRAGMA foreign_keys = ON"));
+  TOVRA_TRY(maintain_authority_schema(connection));
+  TOVRA_TRY(ensure_lookup_indexes(connection));
+  return connection;
+}
+
+Store store_new(Connection connection, std::string company_id) {
+  auto registered = register_store_sql_functions(connection);
+  if (!registered) {
+    throw std::runtime_error("the list query functions must register: " + registered.error().message);
+  }
+  return Store(std::move(connection), std::move(company_id));
+}
+
+StoreResult<Store> store_open_in_memory(std::string company_id) {
+  auto connection = TOVRA_TRY(Connection::open(":memory:", Connection::kStoreOpenFlags));
+  TOVRA_TRY(configure_connection(connection));
+  TOVRA_TRY(create_fresh_schema(connection));
+  TOVRA_TRY(connection.exec("PRAGMA foreign_keys = ON"));
+  TOVRA_TRY(maintain_authority_schema(connection));
+  return store_new(std::move(connection), std::move(company_id));
+}
+
+StoreResult<WorkspaceInspection> inspect_workspace(const std::string& path) {
+  auto connection = TOVRA_TRY(Connection::open(path, SQLITE_OPEN_READONLY));
+  WorkspaceInspection inspection;
+  inspection.schema_version = TOVRA_TRY(connection.user_version());
+  inspection.table_count = TOVRA_TRY(connection.query_int64(
+      "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+  return inspection;
+}
+
+StoreResult<WorkspaceInspection> open_workspace(const std::string& path) {
+  { auto connection = TOVRA_TRY(store_open(path)); }
+  return inspect_workspace(path);
+}
+
 }  // namespace tovra::store

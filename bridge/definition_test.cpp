@@ -1,0 +1,88 @@
+// The generated function table against the function list (bridge-functions.tsv
+// in TOVRA_DATA_DIR): ids are the contract with the app and never move.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "bridge/generated/functions.h"
+
+namespace tovra::bridge {
+namespace {
+
+struct Listed {
+  std::string name, mode, module;
+};
+
+std::map<int32_t, Listed> read_function_list() {
+  // The data folder sits beside the project's root when the environment does
+  // not name it.
+  std::string dir;
+  if (const char* data = std::getenv("TOVRA_DATA_DIR")) {
+    dir = data;
+  } else if (const char* source = std::getenv("TOVRA_SOURCE_DIR")) {
+    dir = std::string(source) + "/../shared/data";
+  } else {
+    ADD_FAILURE() << "neither TOVRA_DATA_DIR nor TOVRA_SOURCE_DIR is set";
+  }
+  std::ifstream in(dir + "/bridge-functions.tsv");
+  EXPECT_TRUE(in) << "cannot read bridge-functions.tsv";
+  std::map<int32_t, Listed> out;
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string id;
+    Listed f;
+    std::getline(fields, id, '\t');
+    std::getline(fields, f.name, '\t');
+    std::getline(fields, f.mode, '\t');
+    std::getline(fields, f.module, '\t');
+    out[std::stoi(id)] = f;
+  }
+  return out;
+}
+
+TEST(FunctionTable, MatchesTheFunctionList) {
+  auto listed = read_function_list();
+  ASSERT_EQ(listed.size(), 500u);
+  ASSERT_EQ(std::size(kFunctions), listed.size());
+  for (const FunctionInfo& f : kFunctions) {
+    auto it = listed.find(f.id);
+    ASSERT_NE(it, listed.end()) << "id " << f.id << " is not in the list";
+    EXPECT_EQ(f.name, it->second.name) << "id " << f.id;
+    EXPECT_EQ(f.mode == CallMode::Synchronous ? "sync" : "async", it->second.mode) << f.name;
+    EXPECT_EQ(f.module, it->second.module) << f.name;
+  }
+}
+
+TEST(FunctionTable, ModesNamesAndCamelForms) {
+  size_t sync = 0, async = 0;
+  std::set<std::string_view> names, camels;
+  int32_t previous = 0;
+  for (const FunctionInfo& f : kFunctions) {
+    EXPECT_GT(f.id, previous) << "the table is ordered by id";
+    previous = f.id;
+    (f.mode == CallMode::Synchronous ? sync : async)++;
+    EXPECT_TRUE(names.insert(f.name).second) << f.name;
+    EXPECT_TRUE(camels.insert(f.camel_name).second) << f.camel_name;
+  }
+  EXPECT_EQ(sync, 361u);
+  EXPECT_EQ(async, 139u);
+  EXPECT_EQ(previous, kMaxFunctionId);
+  // The app's name of a function: underscores dropped, later words capitalised.
+  auto camel = [](int32_t id) {
+    for (const FunctionInfo& f : kFunctions)
+      if (f.id == id) return f.camel_name;
+    return std::string_view();
+  };
+  EXPECT_EQ(camel(336), "domainRoundMoney");
+  EXPECT_EQ(camel(73), "domainBase64UrlDecodeBytes");
+}
+
+}  // namespace
+}  // namespace tovra::bridge

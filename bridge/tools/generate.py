@@ -1,0 +1,591 @@
+#!/usr/bin/env python3
+"""Turns the bridge definition into C++.
+
+Usage: generate.py DEFINITION OUTPUT_DIR
+
+The definition (bridge/bridge.def) is the one source of truth for the bridge:
+every function with its id, native name, mode, module, parameters, result and
+whether it can fail; every record and enum that crosses; and the encoding
+revision. From it this script writes, into OUTPUT_DIR:
+
+  records.h      the enums and record structs with their codec traits (both sides)
+  functions.h    the function table and the content hash (both sides)
+  api.h          the core functions the dispatch calls, with exact signatures (core)
+  dispatch_*.cpp the core's entries and its two dispatch tables (core)
+  stubs.cpp      bodies for functions whose core work is not written yet (core)
+
+Each output is a function of the parsed definition (see OUTPUTS at the end);
+the app's call wrappers are one more such function when the app needs them.
+Files are rewritten only when their text changes, so a definition edit that
+leaves an output alone does not rebuild what includes it.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import hashlib
+import os
+import re
+import sys
+
+SCALARS = {
+    "bool": "bool",
+    "u8": "uint8_t",
+    "u16": "uint16_t",
+    "i32": "int32_t",
+    "i64": "int64_t",
+    "f64": "double",
+    "text": "std::string",
+    "bytes": "std::vector<uint8_t>",
+}
+MODULES = {
+    "domain", "workspace", "sync", "lan", "relay", "reports", "costing",
+    "local_backup", "policies", "rehome", "backend", "lists", "backup",
+}
+FLAGS = {"fails", "impl", "pending"}
+MAX_ID = 515
+# Names become C++ identifiers as they are.
+CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char
+char8_t char16_t char32_t class compl concept const consteval constexpr constinit const_cast
+continue co_await co_return co_yield decltype default delete do double dynamic_cast else enum
+explicit export extern false float for friend goto if inline int long mutable namespace new
+noexcept not not_eq nullptr operator or or_eq private protected public register
+reinterpret_cast requires return short signed sizeof static static_assert static_cast struct
+switch template this thread_local throw true try typedef typeid typename union unsigned using
+virtual void volatile wchar_t while xor xor_eq""".split())
+
+
+class DefinitionError(Exception):
+    pass
+
+
+@dataclasses.dataclass
+class Type:
+    kind: str  # scalar, list, opt, pair, map, sink, named, unit
+    name: str = ""
+    args: tuple = ()
+
+    def __str__(self) -> str:
+        if self.kind in ("scalar", "named", "unit"):
+            return self.name
+        return f"{self.kind}<{','.join(str(a) for a in self.args)}>"
+
+
+@dataclasses.dataclass
+class Field:
+    name: str
+    type: Type
+
+
+@dataclasses.dataclass
+class Record:
+    name: str
+    fields: list
+
+
+@dataclasses.dataclass
+class Enum:
+    name: str
+    members: list
+
+
+@dataclasses.dataclass
+class Function:
+    id: int
+    name: str
+    mode: str  # sync or async
+    module: str
+    flags: set
+    params: list  # of Field; None when the signature is pending
+    result: Type | None
+    line: int
+
+    @property
+    def fails(self) -> bool:
+        return "fails" in self.flags
+
+    @property
+    def pending(self) -> bool:
+        return "pending" in self.flags
+
+    @property
+    def camel(self) -> str:
+        head, *rest = self.name.split("_")
+        return head + "".join(w[:1].upper() + w[1:] for w in rest)
+
+
+@dataclasses.dataclass
+class Definition:
+    revision: int
+    enums: dict
+    records: dict
+    functions: list
+
+
+# ---------------------------------------------------------------- parsing
+
+def parse_type(text: str, line: int) -> Type:
+    text = text.strip()
+    m = re.fullmatch(r"(\w+)\s*<(.*)>", text)
+    if m:
+        kind, inner = m.group(1), m.group(2)
+        parts, depth, start = [], 0, 0
+        for i, ch in enumerate(inner):
+            if ch == "<":
+                depth += 1
+            elif ch == ">":
+                depth -= 1
+            elif ch == "," and depth == 0:
+                parts.append(inner[start:i])
+                start = i + 1
+        parts.append(inner[start:])
+        args = tuple(parse_type(p, line) for p in parts)
+        arity = {"list": 1, "opt": 1, "sink": 1, "pair": 2, "map": 2}
+        if kind not in arity or len(args) != arity[kind]:
+            raise DefinitionError(f"line {line}: bad type {text!r}")
+        return Type(kind, args=args)
+    if text in SCALARS:
+        return Type("scalar", text)
+    if text == "unit":
+        return Type("unit", "unit")
+    if re.fullmatch(r"[A-Z]\w*", text):
+        return Type("named", text)
+    raise DefinitionError(f"line {line}: unknown type {text!r}")
+
+
+def parse(path: str) -> Definition:
+    revision = None
+    enums: dict = {}
+    records: dict = {}
+    functions: list = []
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].rstrip()
+            if not line.strip():
+                continue
+            if raw[0] in " \t":
+                if current is None:
+                    raise DefinitionError(f"line {number}: field outside a record")
+                name, _, type_text = line.strip().partition(" ")
+                check_name(name, number)
+                current.fields.append(Field(name, parse_type(type_text, number)))
+                continue
+            current = None
+            word, _, rest = line.partition(" ")
+            if word == "revision":
+                revision = int(rest)
+            elif word == "enum":
+                name, *members = rest.split()
+                if not members or name in enums or name in records:
+                    raise DefinitionError(f"line {number}: bad enum {name}")
+                enums[name] = Enum(name, members)
+            elif word == "record":
+                name = rest.strip()
+                if name in enums or name in records:
+                    raise DefinitionError(f"line {number}: {name} defined twice")
+                current = records[name] = Record(name, [])
+            elif word == "fn":
+                functions.append(parse_function(rest, number))
+            else:
+                raise DefinitionError(f"line {number}: unknown statement {word!r}")
+    if revision is None:
+        raise DefinitionError("the definition names no encoding revision")
+    definition = Definition(revision, enums, records, functions)
+    check(definition)
+    return definition
+
+
+def parse_function(text: str, line: int) -> Function:
+    head, colon, signature = text.partition(":")
+    words = head.split()
+    if len(words) < 4:
+        raise DefinitionError(f"line {line}: a function needs id, name, mode and module")
+    fid, name, mode, module, *flags = words
+    flags = set(flags)
+    if mode not in ("sync", "async") or module not in MODULES or not flags <= FLAGS:
+        raise DefinitionError(f"line {line}: bad function header {head!r}")
+    if "pending" in flags:
+        if colon:
+            raise DefinitionError(f"line {line}: a pending function has no signature yet")
+        return Function(int(fid), name, mode, module, flags, None, None, line)
+    if not colon:
+        raise DefinitionError(f"line {line}: {name} has no signature (mark it pending)")
+    params_text, arrow, result_text = signature.partition("->")
+    if not arrow:
+        raise DefinitionError(f"line {line}: {name} has no result")
+    params = []
+    for part in split_top(params_text):
+        pname, _, ptype = part.strip().partition(" ")
+        check_name(pname, line)
+        params.append(Field(pname, parse_type(ptype, line)))
+    return Function(int(fid), name, mode, module, flags, params, parse_type(result_text, line), line)
+
+
+def check_name(name: str, line: int) -> None:
+    if not re.fullmatch(r"[A-Za-z_]\w*", name) or name in CPP_KEYWORDS:
+        raise DefinitionError(f"line {line}: {name!r} cannot name a field or parameter")
+
+
+def split_top(text: str) -> list:
+    parts, depth, start = [], 0, 0
+    for i, ch in enumerate(text):
+        if ch == "<":
+            depth += 1
+        elif ch == ">":
+            depth -= 1
+        elif ch == "," and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+    parts.append(text[start:])
+    return [p for p in parts if p.strip()]
+
+
+def check(d: Definition) -> None:
+    ids, names, camels = set(), set(), set()
+    for fn in d.functions:
+        if not 1 <= fn.id <= MAX_ID or fn.id in ids:
+            raise DefinitionError(f"line {fn.line}: id {fn.id} is out of range or used twice")
+        if fn.name in names or fn.camel in camels:
+            raise DefinitionError(f"line {fn.line}: name {fn.name} is used twice")
+        ids.add(fn.id)
+        names.add(fn.name)
+        camels.add(fn.camel)
+        if fn.pending:
+            continue
+        for p in fn.params:
+            check_type(d, p.type, fn.line, argument=True)
+        if any(p.type.kind == "sink" for p in fn.params) and fn.mode != "async":
+            raise DefinitionError(f"line {fn.line}: only an asynchronous function takes a stream")
+        if fn.result.kind != "unit":
+            check_type(d, fn.result, fn.line, argument=False)
+    for record in d.records.values():
+        for field in record.fields:
+            check_type(d, field.type, 0, argument=False)
+
+
+def check_type(d: Definition, t: Type, line: int, argument: bool) -> None:
+    if t.kind == "named" and t.name not in d.enums and t.name not in d.records:
+        raise DefinitionError(f"line {line}: unknown type {t.name}")
+    if t.kind == "sink" and not argument:
+        raise DefinitionError(f"line {line}: a stream sink is only an argument")
+    if t.kind == "unit":
+        raise DefinitionError(f"line {line}: unit is only a result")
+    for a in t.args:
+        check_type(d, a, line, argument=argument and t.kind == "sink")
+
+
+# ---------------------------------------------------------------- C++ helpers
+
+def cpp(t: Type) -> str:
+    if t.kind == "scalar":
+        return SCALARS[t.name]
+    if t.kind == "named":
+        return t.name
+    if t.kind == "list":
+        return f"std::vector<{cpp(t.args[0])}>"
+    if t.kind == "opt":
+        return f"std::optional<{cpp(t.args[0])}>"
+    if t.kind == "pair":
+        return f"std::pair<{cpp(t.args[0])}, {cpp(t.args[1])}>"
+    if t.kind == "map":
+        return f"std::unordered_map<{cpp(t.args[0])}, {cpp(t.args[1])}>"
+    if t.kind == "sink":
+        return "std::shared_ptr<StreamSink>"
+    if t.kind == "unit":
+        return "void"
+    raise AssertionError(t)
+
+
+def api_result(fn: Function) -> str:
+    value = cpp(fn.result)
+    return f"Result<{value}>" if fn.fails else value
+
+
+def api_params(fn: Function) -> str:
+    return ", ".join(f"{cpp(p.type)} {p.name}" for p in fn.params)
+
+
+def canonical(d: Definition) -> str:
+    """The text the content hash stands for: everything the two sides must
+    agree on, in a fixed order, and nothing about how the core implements it."""
+    lines = [f"revision {d.revision}"]
+    for e in sorted(d.enums.values(), key=lambda e: e.name):
+        lines.append(f"enum {e.name} {' '.join(e.members)}")
+    for r in sorted(d.records.values(), key=lambda r: r.name):
+        lines.append(f"record {r.name} " + ",".join(f"{f.name}:{f.type}" for f in r.fields))
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        # Parameter names are the core's own business; only their types cross.
+        sig = "pending" if fn.pending else ",".join(str(p.type) for p in fn.params) + f"->{fn.result}"
+        lines.append(f"fn {fn.id} {fn.name} {fn.mode} {fn.module} {'fails' if fn.fails else 'total'} {sig}")
+    return "\n".join(lines) + "\n"
+
+
+def content_hash(d: Definition) -> int:
+    digest = hashlib.sha256(canonical(d).encode()).digest()
+    return int.from_bytes(digest[:4], "little", signed=True)
+
+
+def ordered_records(d: Definition) -> list:
+    """Records in an order where every record follows the records it holds."""
+    done, out = set(), []
+
+    def visit(name: str, stack: tuple) -> None:
+        if name in done:
+            return
+        if name in stack:
+            raise DefinitionError(f"record {name} holds itself")
+        for f in d.records[name].fields:
+            for inner in named_in(f.type):
+                if inner in d.records:
+                    visit(inner, stack + (name,))
+        done.add(name)
+        out.append(d.records[name])
+
+    for name in sorted(d.records):
+        visit(name, ())
+    return out
+
+
+def named_in(t: Type):
+    if t.kind == "named":
+        yield t.name
+    for a in t.args:
+        yield from named_in(a)
+
+
+HEADER = "// Generated by bridge/tools/generate.py from bridge/bridge.def. Do not edit.\n"
+
+
+# ---------------------------------------------------------------- outputs
+
+def emit_records(d: Definition) -> str:
+    out = [HEADER, "#pragma once\n",
+           "#include <cstdint>\n#include <optional>\n#include <string>\n#include <string_view>\n"
+           "#include <tuple>\n#include <unordered_map>\n#include <utility>\n#include <vector>\n\n"
+           '#include "bridge/codec/codec.h"\n\n',
+           "namespace tovra::bridge {\n\n"]
+    for e in sorted(d.enums.values(), key=lambda e: e.name):
+        out.append(f"enum class {e.name} : int32_t {{ {', '.join(e.members)} }};\n")
+    out.append("\n")
+    for r in ordered_records(d):
+        out.append(f"struct {r.name} {{\n")
+        for f in r.fields:
+            init = "{}" if f.type.kind in ("scalar", "named") and f.type.name not in ("text", "bytes") else ""
+            out.append(f"  {cpp(f.type)} {f.name}{init};\n")
+        out.append(f"  bool operator==(const {r.name}&) const = default;\n}};\n\n")
+    out.append("}  // namespace tovra::bridge\n\nnamespace tovra::bridge::codec {\n\n")
+    for e in sorted(d.enums.values(), key=lambda e: e.name):
+        out.append(f"template <>\nstruct EnumTraits<bridge::{e.name}> {{\n"
+                   f"  static constexpr std::string_view name = \"{e.name}\";\n"
+                   f"  static constexpr int32_t count = {len(e.members)};\n}};\n\n")
+    for r in ordered_records(d):
+        members = ", ".join(f"&bridge::{r.name}::{f.name}" for f in r.fields)
+        out.append(f"template <>\nstruct RecordTraits<bridge::{r.name}> {{\n"
+                   f"  static constexpr auto fields = std::make_tuple({members});\n}};\n\n")
+    out.append("}  // namespace tovra::bridge::codec\n")
+    return "".join(out)
+
+
+def emit_functions(d: Definition) -> str:
+    out = [HEADER, "#pragma once\n",
+           "#include <cstdint>\n#include <string_view>\n\n",
+           "namespace tovra::bridge {\n\n",
+           "enum class CallMode : uint8_t { Synchronous, Asynchronous };\n\n",
+           "struct FunctionInfo {\n  int32_t id;\n  std::string_view name;\n  std::string_view camel_name;\n"
+           "  CallMode mode;\n  std::string_view module;\n  bool can_fail;\n"
+           "  // False while the function's parameters and result are not yet in the\n"
+           "  // definition: such a call answers that the function is not available.\n"
+           "  bool signature_known;\n};\n\n",
+           f"inline constexpr int32_t kEncodingRevision = {d.revision};\n",
+           f"// Stands for the whole definition; app and library refuse each other when it differs.\n",
+           f"inline constexpr int32_t kContentHash = {content_hash(d)};\n",
+           f"inline constexpr int32_t kMaxFunctionId = {MAX_ID};\n\n",
+           "// Every bridge function, by id.\n",
+           "inline constexpr FunctionInfo kFunctions[] = {\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        mode = "Synchronous" if fn.mode == "sync" else "Asynchronous"
+        out.append(f"    {{{fn.id}, \"{fn.name}\", \"{fn.camel}\", CallMode::{mode}, \"{fn.module}\", "
+                   f"{'true' if fn.fails else 'false'}, {'false' if fn.pending else 'true'}}},\n")
+    out.append("};\n\n}  // namespace tovra::bridge\n")
+    return "".join(out)
+
+
+def emit_api(d: Definition) -> str:
+    out = [HEADER, "#pragma once\n",
+           "// The core functions behind the bridge, one per function whose signature is\n"
+           "// known. A body is defined with its qualified name, so that a definition that\n"
+           "// does not match this declaration does not compile:\n"
+           "//   Result<std::string> tovra::bridge::api::read_all(int64_t handle, std::string table) {...}\n"
+           "// Functions not marked impl in the definition get a body from stubs.cpp.\n\n",
+           "#include <memory>\n\n",
+           '#include "bridge/generated/records.h"\n#include "core/bridge/result.h"\n'
+           '#include "core/bridge/stream_sink.h"\n\n',
+           "namespace tovra::bridge::api {\n\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        if fn.pending:
+            continue
+        out.append(f"// {fn.id} ({fn.mode}, {fn.module})\n{api_result(fn)} {fn.name}({api_params(fn)});\n")
+    out.append("\n}  // namespace tovra::bridge::api\n")
+    return "".join(out)
+
+
+def emit_stubs(d: Definition) -> str:
+    out = [HEADER,
+           "// Functions whose core work is not written yet answer an error frame that\n"
+           "// names them; they never make up a result.\n\n",
+           '#include "bridge/generated/api.h"\n#include "core/bridge/fault.h"\n\n',
+           "namespace tovra::bridge {\n\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        if fn.pending or "impl" in fn.flags:
+            continue
+        params = ", ".join(f"{cpp(p.type)}" for p in fn.params)
+        out.append(f"{api_result(fn)} api::{fn.name}({params}) {{ throw_unavailable(\"{fn.name}\"); }}\n")
+    out.append("\n}  // namespace tovra::bridge\n")
+    return "".join(out)
+
+
+# The entries are spread over a fixed number of files so that the build
+# compiles them in parallel.
+DISPATCH_CHUNKS = 8
+
+
+def chunk_of(fn: Function) -> int:
+    return (fn.id - 1) * DISPATCH_CHUNKS // MAX_ID
+
+
+def emit_dispatch_chunk(d: Definition, chunk: int) -> str:
+    out = [HEADER,
+           '#include "bridge/generated/api.h"\n#include "core/bridge/call.h"\n\n',
+           "namespace tovra::bridge::entries {\n\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        if chunk_of(fn) == chunk:
+            out.append(emit_entry(fn))
+    out.append("}  // namespace tovra::bridge::entries\n")
+    return "".join(out)
+
+
+def emit_dispatch_tables(d: Definition) -> str:
+    out = [HEADER, '#include "core/bridge/dispatch.h"\n\n',
+           "namespace tovra::bridge {\nnamespace entries {\n\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        if fn.mode == "sync":
+            out.append(f"TovraSyncResult entry_{fn.id}(uint8_t* data, int32_t capacity, int32_t length) noexcept;\n")
+        else:
+            out.append(f"void entry_{fn.id}(int64_t port, uint8_t* data, int32_t capacity, int32_t length) noexcept;\n")
+    out.append("\n}  // namespace entries\n\n")
+    sync_slots = ["nullptr"] * MAX_ID
+    async_slots = ["nullptr"] * MAX_ID
+    for fn in d.functions:
+        (sync_slots if fn.mode == "sync" else async_slots)[fn.id - 1] = f"&entries::entry_{fn.id}"
+    out.append(f"const std::array<SyncEntry, {MAX_ID}> kSyncTable = {{\n")
+    out.extend(f"    {s},\n" for s in sync_slots)
+    out.append("};\n\n")
+    out.append(f"const std::array<AsyncEntry, {MAX_ID}> kAsyncTable = {{\n")
+    out.extend(f"    {s},\n" for s in async_slots)
+    out.append("};\n\n}  // namespace tovra::bridge\n")
+    return "".join(out)
+
+
+def emit_entry(fn: Function) -> str:
+    is_sync = fn.mode == "sync"
+    info = f'CallInfo{{{"std::nullopt" if is_sync else "port"}, "{fn.name}", ' \
+           f'CallMode::{"Synchronous" if is_sync else "Asynchronous"}}}'
+    if is_sync:
+        head = f"TovraSyncResult entry_{fn.id}(uint8_t* data, int32_t capacity, int32_t length) noexcept {{\n"
+        runner = "return run_sync"
+    else:
+        head = f"void entry_{fn.id}(int64_t port, uint8_t* data, int32_t capacity, int32_t length) noexcept {{\n"
+        runner = "run_async"
+    buffer = "ArgumentBuffer{data, capacity, length}"
+    if fn.pending:
+        return f"// {fn.id} {fn.name}\n{head}  {runner}_unavailable({info}, {buffer});\n}}\n\n"
+    lines = []
+    names = []
+    for i, p in enumerate(fn.params):
+        var = f"a{i}"
+        names.append(var)
+        if p.type.kind == "sink":
+            lines.append(f"    auto {var} = make_stream_sink(codec::read<std::string>(r));\n")
+        else:
+            lines.append(f"    auto {var} = codec::read<{cpp(p.type)}>(r);\n")
+    captures = ", ".join(f"{n} = std::move({n})" for n in names)
+    call = f"api::{fn.name}({', '.join(f'std::move({n})' for n in names)})"
+    if fn.result.kind == "unit" and not fn.fails:
+        body = f"{call};\n      return codec::unit_success_frame();"
+    elif fn.fails:
+        body = f"return result_frame({call});"
+    else:
+        body = f"return codec::success_frame({call});"
+    # The decoder captures nothing, so it passes as a plain function pointer
+    # and the call paths are compiled once, not once per function.
+    return (f"// {fn.id} {fn.name}\n{head}"
+            f"  {runner}({info}, {buffer}, [](codec::Reader&{' r' if names else ''}) -> CallJob {{\n"
+            + "".join(lines)
+            + f"    return [{captures}]() mutable -> codec::Buffer {{\n      {body}\n    }};\n"
+            + "  });\n}\n\n")
+
+
+def emit_argument_decoders(d: Definition) -> str:
+    """Argument decoding without the core, one reader per function: for the
+    decoder fuzz target and for tools that inspect captured calls."""
+    out = [HEADER, "#pragma once\n", '#include "bridge/generated/records.h"\n\n',
+           "namespace tovra::bridge::arguments {\n\n"]
+    known = [fn for fn in sorted(d.functions, key=lambda f: f.id) if not fn.pending]
+    for fn in known:
+        out.append(f"inline void read_{fn.id}([[maybe_unused]] codec::Reader& r) {{\n")
+        for p in fn.params:
+            # A stream sink travels as the decimal text of its port.
+            t = "std::string" if p.type.kind == "sink" else cpp(p.type)
+            out.append(f"  (void)codec::read<{t}>(r);\n")
+        out.append("}\n")
+    out.append("\nstruct ArgumentReader {\n  int32_t id;\n  void (*read)(codec::Reader&);\n};\n\n")
+    out.append("// The functions whose signature is known, by id.\n")
+    out.append("inline constexpr ArgumentReader kArgumentReaders[] = {\n")
+    out.extend(f"    {{{fn.id}, &read_{fn.id}}},\n" for fn in known)
+    out.append("};\n\n}  // namespace tovra::bridge::arguments\n")
+    return "".join(out)
+
+
+OUTPUTS = {
+    "records.h": emit_records,
+    "argument_decoders.h": emit_argument_decoders,
+    "functions.h": emit_functions,
+    "api.h": emit_api,
+    "stubs.cpp": emit_stubs,
+    "dispatch_tables.cpp": emit_dispatch_tables,
+}
+for _chunk in range(DISPATCH_CHUNKS):
+    OUTPUTS[f"dispatch_{_chunk}.cpp"] = lambda d, c=_chunk: emit_dispatch_chunk(d, c)
+
+
+def write_if_changed(path: str, text: str) -> None:
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main(argv: list) -> int:
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        definition = parse(argv[1])
+    except DefinitionError as e:
+        print(f"{argv[1]}: {e}", file=sys.stderr)
+        return 1
+    os.makedirs(argv[2], exist_ok=True)
+    for name, emit in OUTPUTS.items():
+        write_if_changed(os.path.join(argv[2], name), emit(definition))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

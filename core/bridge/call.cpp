@@ -1,0 +1,59 @@
+#include "core/bridge/call.h"
+
+#include <fmt/format.h>
+
+namespace tovra::bridge {
+
+codec::Buffer frame_for_exception(std::exception_ptr exception) noexcept {
+  try {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const Unavailable& e) {
+      return codec::error_frame(e.what());
+    } catch (const Error& e) {
+      return codec::error_frame(error_report(e));
+    } catch (const std::exception& e) {
+      return codec::panic_frame(e.what());
+    } catch (...) {
+      return codec::panic_frame(kFaultWithoutMessage);
+    }
+  } catch (...) {
+    // Not even the panic frame could be built.
+    return {};
+  }
+}
+
+void check_argument_buffer(const ArgumentBuffer& buffer) {
+  if (buffer.capacity < 0 || buffer.length < 0 || buffer.length > buffer.capacity ||
+      (buffer.data == nullptr && buffer.capacity != 0)) {
+    throw Fault(fmt::format("the argument buffer is malformed: capacity {}, data length {}", buffer.capacity,
+                            buffer.length));
+  }
+}
+
+void check_arguments_used_up(size_t position, int32_t length) {
+  if (position != static_cast<size_t>(length)) {
+    // The data length is what the arguments should have used (left), the
+    // read position what they did (right).
+    throw codec::DecodeFault(fmt::format("assertion `left == right` failed\n  left: {}\n right: {}", length, position));
+  }
+}
+
+TovraSyncResult run_sync_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept {
+  std::free(buffer.data);
+  return to_sync_result(frame_for_exception(std::make_exception_ptr(Unavailable(info.function_name))));
+}
+
+void run_async_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept {
+  std::free(buffer.data);
+  const int64_t port = *info.reply_port;
+  try {
+    BridgeHandler::get().queue([port, name = info.function_name]() mutable noexcept {
+      post_frame(port, frame_for_exception(std::make_exception_ptr(Unavailable(name))));
+    });
+  } catch (...) {
+    post_frame(port, frame_for_exception(std::current_exception()));
+  }
+}
+
+}  // namespace tovra::bridge

@@ -1,0 +1,132 @@
+#pragma once
+// The two paths of a bridge call, shared by every generated entry.
+//
+// Synchronous: decode the arguments, check that they use up the data exactly,
+// release the argument buffer, run the core function and return its frame,
+// all on the calling thread. Asynchronous: decode and check on the calling
+// thread, release the buffer, queue one job; a worker runs the core function
+// and posts exactly one frame to the reply port.
+//
+// A fault anywhere (a malformed buffer, a fault inside the function or while
+// encoding) becomes a panic frame; an error of the function an error frame.
+
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "bridge/codec/frame.h"
+#include "bridge/generated/functions.h"
+#include "core/bridge/error_report.h"
+#include "core/bridge/fault.h"
+#include "core/bridge/handler.h"
+#include "core/bridge/post.h"
+#include "core/bridge/result.h"
+#include "core/bridge/tovra_bridge.h"
+
+namespace tovra::bridge {
+
+// What an entry builds for one call. The id alone chose the function and the
+// entry alone chose the path; these only describe the call.
+struct CallInfo {
+  std::optional<int64_t> reply_port;
+  std::string_view function_name;
+  CallMode mode;
+};
+
+// One call's arguments: memory of the library that the app filled. The call
+// owns it and frees it on every path.
+struct ArgumentBuffer {
+  uint8_t* data;
+  int32_t capacity;
+  int32_t length;
+};
+
+// The core function's work with its decoded arguments, giving the frame.
+using CallJob = std::move_only_function<codec::Buffer()>;
+
+// The text of a panic frame when a fault carries no message.
+inline constexpr std::string_view kFaultWithoutMessage = "a fault without a message";
+
+// The frame that answers an exception thrown by a call.
+codec::Buffer frame_for_exception(std::exception_ptr exception) noexcept;
+
+// Checks the buffer's three values; the bytes up to its capacity may be read
+// (the app's buffers are zero-filled past the data).
+void check_argument_buffer(const ArgumentBuffer& buffer);
+
+// The end check: the arguments must use up exactly the data the app wrote.
+void check_arguments_used_up(size_t position, int32_t length);
+
+template <class T>
+codec::Buffer result_frame(Result<T>&& result) {
+  if (!result) return codec::error_frame(error_report(result.error()));
+  return codec::success_frame(*result);
+}
+
+inline codec::Buffer result_frame(Result<void>&& result) {
+  if (!result) return codec::error_frame(error_report(result.error()));
+  return codec::unit_success_frame();
+}
+
+// Decodes a call's arguments with decode (which returns the call's job) and
+// releases the buffer, whatever happens.
+template <class Decode>
+CallJob decode_arguments(ArgumentBuffer buffer, Decode& decode) {
+  struct Release {
+    uint8_t* data;
+    ~Release() { std::free(data); }
+  } release{buffer.data};
+  check_argument_buffer(buffer);
+  codec::Reader reader(buffer.data, static_cast<size_t>(buffer.capacity));
+  CallJob job = decode(reader);
+  check_arguments_used_up(reader.position(), buffer.length);
+  return job;
+}
+
+inline TovraSyncResult to_sync_result(codec::Buffer frame) noexcept { return {frame.data, frame.size}; }
+
+template <class Decode>
+TovraSyncResult run_sync(const CallInfo& /*info*/, ArgumentBuffer buffer, Decode&& decode) noexcept {
+  try {
+    BridgeHandler::get();
+    CallJob job = decode_arguments(buffer, decode);
+    return to_sync_result(job());
+  } catch (...) {
+    return to_sync_result(frame_for_exception(std::current_exception()));
+  }
+}
+
+template <class Decode>
+void run_async(const CallInfo& info, ArgumentBuffer buffer, Decode&& decode) noexcept {
+  const int64_t port = *info.reply_port;
+  try {
+    BridgeHandler& handler = BridgeHandler::get();
+    CallJob job = decode_arguments(buffer, decode);
+    handler.queue([port, job = std::move(job)]() mutable noexcept {
+      codec::Buffer frame;
+      try {
+        frame = job();
+      } catch (...) {
+        frame = frame_for_exception(std::current_exception());
+      }
+      // Release the job's values before posting, so that whatever it shared
+      // (a stream sink) is let go by the time the app reads the answer.
+      job = nullptr;
+      post_frame(port, frame);
+    });
+  } catch (...) {
+    post_frame(port, frame_for_exception(std::current_exception()));
+  }
+}
+
+// A function whose signature is not in the bridge definition yet: its
+// arguments cannot be read, and the call answers that it is not available.
+TovraSyncResult run_sync_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept;
+void run_async_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept;
+
+}  // namespace tovra::bridge

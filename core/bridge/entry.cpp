@@ -1,2 +1,0 @@
-// Bridge entry: filled in as the dispatchers land.
-namespace tovra::bridge {}

@@ -1,0 +1,356 @@
+#include "core/bridge/registry.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "bridge/generated/records.h"
+#include "core/bridge/watch.h"
+#include "core/bridge/workspace_thread.h"
+#include "core/store/row_operations.h"
+#include "core/store/text.h"
+
+namespace tovra::bridge {
+
+Error workspace_not_open(std::int64_t handle) {
+  return Error(fmt::format("workspace {} is not open", handle));
+}
+
+// ---- WorkspaceRegistry
+
+std::int64_t WorkspaceRegistry::insert(store::Store opened) {
+  std::int64_t handle = ++last_handle_;
+  workspaces_.emplace(handle, std::move(opened));
+  return handle;
+}
+
+OpenWorkspace* WorkspaceRegistry::find(std::int64_t handle) {
+  auto it = workspaces_.find(handle);
+  return it == workspaces_.end() ? nullptr : &it->second;
+}
+
+Result<OpenWorkspace*> WorkspaceRegistry::lookup(std::int64_t handle) {
+  OpenWorkspace* workspace = find(handle);
+  if (workspace == nullptr) return std::unexpected(workspace_not_open(handle));
+  return workspace;
+}
+
+bool WorkspaceRegistry::erase(std::int64_t handle) { return workspaces_.erase(handle) > 0; }
+
+bool WorkspaceRegistry::has_open_transaction(std::int64_t handle) const {
+  auto it = workspaces_.find(handle);
+  return it != workspaces_.end() && it->second.transaction.has_value();
+}
+
+// ---- Registry jobs
+
+Result<std::int64_t> registry_open_store(WorkspaceRegistry& registry, const std::string& path,
+                                         std::string company_id) {
+  auto connection = store::store_open(path);
+  if (!connection) return std::unexpected(Error(connection.error()));
+  return registry.insert(store::store_new(std::move(*connection), std::move(company_id)));
+}
+
+Result<std::int64_t> registry_open_memory_store(WorkspaceRegistry& registry, std::string company_id) {
+  auto opened = store::store_open_in_memory(std::move(company_id));
+  if (!opened) return std::unexpected(Error(opened.error()));
+  return registry.insert(std::move(*opened));
+}
+
+Result<void> registry_close_store(WorkspaceRegistry& registry, std::int64_t handle) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  OpenWorkspace& open = **workspace;
+  *open.shared_state = std::string(kWorkspaceClosedText);
+  // The store's senders go with it, which ends the watch threads; raising
+  // their flags as well ends them even while deferred work still holds the
+  // store.
+  for (const WatchStopFlag& stop : open.watchers) stop->store(true);
+  registry.erase(handle);
+  return {};
+}
+
+Result<std::int64_t> registry_begin_transaction(WorkspaceRegistry& registry, std::int64_t handle) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  OpenWorkspace& open = **workspace;
+  if (open.transaction) {
+    return std::unexpected(Error(fmt::format(
+        "workspace {} already has a transaction open; finish it before beginning another", handle)));
+  }
+  // The id is used up even when the savepoint then fails to open.
+  std::int64_t id = ++open.transaction_counter;
+  auto savepoint = store::SavepointGuard::begin(*open.store);
+  if (!savepoint) return std::unexpected(Error(savepoint.error()));
+  open.transaction.emplace(OpenTransaction{id, std::move(*savepoint)});
+  return id;
+}
+
+namespace {
+
+// Every till sale recorded in the transaction has its sales order row.
+bool terminal_sales_complete(store::Store& store, const std::vector<std::string>& sales_order_ids) {
+  auto bound = store::bind_schema_table(store, "sales_orders");
+  if (!bound) return false;
+  for (const std::string& id : sales_order_ids) {
+    auto row = store::store_get_row(*bound, id);
+    if (!row || !row->has_value()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t handle,
+                                      std::int64_t transaction_id, bool commit) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  OpenWorkspace& open = **workspace;
+  if (!open.transaction)
+    return std::unexpected(Error(fmt::format("workspace {} has no transaction open", handle)));
+  if (open.transaction->id != transaction_id) {
+    return std::unexpected(
+        Error(fmt::format("transaction {} is not the one open on workspace {}", transaction_id, handle)));
+  }
+  // From here on the transaction is over in the entry, whatever happens; a
+  // savepoint left open by a failed finish rolls back when `ending` goes.
+  OpenTransaction ending = std::move(*open.transaction);
+  open.transaction.reset();
+  std::vector<std::string> terminal_sales = std::exchange(open.terminal_sale_ids, {});
+
+  if (commit && !terminal_sales.empty() && !terminal_sales_complete(*open.store, terminal_sales)) {
+    auto rolled_back = ending.savepoint.rollback();
+    if (!rolled_back) return std::unexpected(Error(rolled_back.error()));
+    return std::unexpected(Error("TERMINAL_SALE_TRANSACTION_INCOMPLETE"));
+  }
+  auto finished = commit ? ending.savepoint.commit() : ending.savepoint.rollback();
+  if (!finished) return std::unexpected(Error(finished.error()));
+  return {};
+}
+
+Result<bool> registry_in_transaction(WorkspaceRegistry& registry, std::int64_t handle) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  return (*workspace)->transaction.has_value();
+}
+
+Result<store::ChangeReceiver> registry_add_watch(WorkspaceRegistry& registry, std::int64_t handle,
+                                                 const WatchStopFlag& stop) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  store::ChangeReceiver receiver = store::store_add_change_watcher(*(*workspace)->store);
+  (*workspace)->watchers.push_back(stop);
+  return receiver;
+}
+
+Result<void> registry_remove_watch(WorkspaceRegistry& registry, std::int64_t handle,
+                                   const WatchStopFlag& stop) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  std::erase((*workspace)->watchers, stop);
+  return {};
+}
+
+Result<std::int64_t> registry_stop_watching(WorkspaceRegistry& registry, std::int64_t handle) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  std::vector<WatchStopFlag> watchers = std::exchange((*workspace)->watchers, {});
+  for (const WatchStopFlag& stop : watchers) stop->store(true);
+  return static_cast<std::int64_t>(watchers.size());
+}
+
+Result<std::int64_t> registry_watcher_count(WorkspaceRegistry& registry, std::int64_t handle) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  return static_cast<std::int64_t>(store::store_change_watcher_count(*(*workspace)->store));
+}
+
+Result<std::string> registry_company_id(WorkspaceRegistry& registry, std::int64_t handle) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  return (*workspace)->store->company_id();
+}
+
+std::int64_t registry_open_workspace_count(const WorkspaceRegistry& registry) {
+  return static_cast<std::int64_t>(registry.size());
+}
+
+// ---- Argument checks
+
+Result<nlohmann::json> parse_json_text(const std::string& text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& error) {
+    return std::unexpected(Error(error.what()));
+  }
+}
+
+Result<nlohmann::json> parse_row_json(const std::string& text) {
+  auto value = parse_json_text(text);
+  if (!value) return value;
+  if (!value->is_object()) return std::unexpected(Error("a row must be a JSON object"));
+  return value;
+}
+
+Result<std::vector<nlohmann::json>> parse_rows_json(const std::string& text) {
+  auto value = parse_json_text(text);
+  if (!value) return std::unexpected(value.error());
+  if (!value->is_array()) return std::unexpected(Error("rows must be a JSON array"));
+  std::vector<nlohmann::json> rows;
+  rows.reserve(value->size());
+  for (nlohmann::json& row : *value) {
+    if (!row.is_object()) return std::unexpected(Error("a row must be a JSON object"));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+store::ActivityContext activity_context_from(std::optional<std::string> user_id,
+                                             std::optional<std::string> user_name,
+                                             std::optional<std::string> device_id,
+                                             std::optional<std::string> device_name,
+                                             std::optional<std::string> terminal_name) {
+  auto present = [](std::optional<std::string>& text) -> std::optional<std::string> {
+    if (!text || store::is_blank(*text)) return std::nullopt;
+    return std::move(text);
+  };
+  return store::ActivityContext{present(user_id), present(user_name), present(device_id),
+                                present(device_name), present(terminal_name)};
+}
+
+// ---- Bridge functions
+
+Result<std::int64_t> open_workspace_store(std::string path, std::string company_id) {
+  return run_on_workspace_thread(
+      [path = std::move(path), company_id = std::move(company_id)](WorkspaceRegistry& registry) mutable {
+        return registry_open_store(registry, path, std::move(company_id));
+      });
+}
+
+Result<std::int64_t> open_memory_workspace_store(std::string company_id) {
+  return run_on_workspace_thread([company_id = std::move(company_id)](WorkspaceRegistry& registry) mutable {
+    return registry_open_memory_store(registry, std::move(company_id));
+  });
+}
+
+Result<void> close_workspace_store(std::int64_t handle) {
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_close_store(registry, handle); });
+}
+
+Result<std::int64_t> begin_transaction(std::int64_t handle) {
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_begin_transaction(registry, handle); });
+}
+
+Result<void> commit_transaction(std::int64_t handle, std::int64_t transaction_id) {
+  return run_on_workspace_thread([handle, transaction_id](WorkspaceRegistry& registry) {
+    return registry_end_transaction(registry, handle, transaction_id, true);
+  });
+}
+
+Result<void> rollback_transaction(std::int64_t handle, std::int64_t transaction_id) {
+  return run_on_workspace_thread([handle, transaction_id](WorkspaceRegistry& registry) {
+    return registry_end_transaction(registry, handle, transaction_id, false);
+  });
+}
+
+Result<bool> in_transaction(std::int64_t handle) {
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_in_transaction(registry, handle); });
+}
+
+std::int64_t open_workspace_count() {
+  return run_on_workspace_thread(
+      [](WorkspaceRegistry& registry) { return registry_open_workspace_count(registry); });
+}
+
+Result<std::int64_t> watcher_count(std::int64_t handle) {
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_watcher_count(registry, handle); });
+}
+
+Result<std::string> workspace_company_id(std::int64_t handle) {
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_company_id(registry, handle); });
+}
+
+Result<std::int64_t> stop_watching(std::int64_t handle) {
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_stop_watching(registry, handle); });
+}
+
+Result<void> watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t handle) {
+  WorkspaceThread& thread = start_workspace_thread();
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  auto remove_watch = [&] {
+    return run_on(thread, [handle, stop](WorkspaceRegistry& registry) {
+      return registry_remove_watch(registry, handle, stop);
+    });
+  };
+
+  auto receiver = run_on(thread, [handle, stop](WorkspaceRegistry& registry) {
+    return registry_add_watch(registry, handle, stop);
+  });
+  if (!receiver) return std::unexpected(receiver.error());
+
+  // The registration event: tells the app that the feed is live.
+  if (!sink->add(TableChanged{})) return remove_watch();
+
+  auto started =
+      spawn_watch_thread(std::move(*receiver), stop, std::move(sink), handle, thread.shared_from_this());
+  if (!started) {
+    (void)remove_watch();
+    return std::unexpected(Error(started.error()));
+  }
+  return {};
+}
+
+Result<void> set_activity_context(std::int64_t handle, std::optional<std::string> user_id,
+                                  std::optional<std::string> user_name, std::optional<std::string> device_id,
+                                  std::optional<std::string> device_name,
+                                  std::optional<std::string> terminal_name) {
+  store::ActivityContext context =
+      activity_context_from(std::move(user_id), std::move(user_name), std::move(device_id),
+                            std::move(device_name), std::move(terminal_name));
+  return run_on_workspace_thread([handle, context = std::move(context)](WorkspaceRegistry& registry) mutable {
+    auto workspace = registry.lookup(handle);
+    if (!workspace) return Result<void>(std::unexpected(workspace.error()));
+    (*workspace)->store->activity().context = std::move(context);
+    return Result<void>();
+  });
+}
+
+// ---- HubWorkspaceAccess
+
+bool HubWorkspaceAccess::is_workspace_open() const {
+  std::int64_t handle = handle_;
+  return run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry.find(handle) != nullptr; });
+}
+
+std::optional<std::string> HubWorkspaceAccess::workspace_company() const {
+  std::int64_t handle = handle_;
+  auto company = run_on_workspace_thread(
+      [handle](WorkspaceRegistry& registry) { return registry_company_id(registry, handle); });
+  if (!company) return std::nullopt;
+  return std::move(*company);
+}
+
+std::expected<std::int64_t, std::string> HubWorkspaceAccess::pending_change_count() const {
+  std::int64_t handle = handle_;
+  auto count = run_on_workspace_thread([handle](WorkspaceRegistry& registry) -> Result<std::int64_t> {
+    auto workspace = registry.lookup(handle);
+    if (!workspace) return std::unexpected(workspace.error());
+    store::Store& store = *(*workspace)->store;
+    auto counted = store.connection().query_int64(
+        "SELECT COUNT(*) FROM \"pending_mutations\" WHERE \"company_id\" = ?1", {store.company_id()});
+    if (!counted) return std::unexpected(Error(counted.error()));
+    return *counted;
+  });
+  if (!count) return std::unexpected(count.error().text());
+  return *count;
+}
+
+}  // namespace tovra::bridge

@@ -1,0 +1,178 @@
+#pragma once
+// The workspace registry: every open workspace of the process, by handle, and
+// the registry's own jobs and bridge functions.
+//
+// The registry lives on the workspace thread (workspace_thread.h) and is
+// reached only through jobs; nothing here takes a lock. The `registry_*`
+// functions are the work of those jobs: they run on the workspace thread with
+// the registry handed in. The bridge functions further down run on the
+// caller's thread, check their arguments there and send one job each.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/bridge/result.h"
+#include "core/bridge/stream_sink.h"
+#include "core/store/store.h"
+
+namespace tovra::bridge {
+
+// The stop flag of one table watch, shared by its thread and the workspace's
+// watcher list; a watch is identified by this flag.
+using WatchStopFlag = std::shared_ptr<std::atomic<bool>>;
+
+// The refusal that holders of a workspace outside the registry see once the
+// workspace is closed.
+inline constexpr std::string_view kWorkspaceClosedText = "This workspace was closed.";
+
+// The bridge transaction that the app holds open on a workspace: a store
+// savepoint that rolls back when dropped, so closing the workspace (or the end
+// of the job loop) abandons it.
+struct OpenTransaction {
+  std::int64_t id = 0;
+  store::SavepointGuard savepoint;
+};
+
+struct OpenWorkspace {
+  // The store; single-thread shared (deferred work takes a reference along).
+  std::shared_ptr<store::Store> store;
+  // Read by holders of the workspace outside the registry: none while open,
+  // kWorkspaceClosedText once closed.
+  std::shared_ptr<std::optional<std::string>> shared_state = std::make_shared<std::optional<std::string>>();
+  // The stop flags of the workspace's table watches.
+  std::vector<WatchStopFlag> watchers;
+  // The last transaction id handed out (ids run 1, 2, 3, ...).
+  std::int64_t transaction_counter = 0;
+  // Sales order ids recorded as till sales while the transaction is open; the
+  // commit checks that each was saved.
+  std::vector<std::string> terminal_sale_ids;
+  // This device writes as a LAN terminal of a hub.
+  bool lan_terminal = false;
+  // Declared after the store so that it is dropped (rolled back) first.
+  std::optional<OpenTransaction> transaction;
+
+  explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
+};
+
+class WorkspaceRegistry {
+ public:
+  WorkspaceRegistry() = default;
+  WorkspaceRegistry(const WorkspaceRegistry&) = delete;
+  WorkspaceRegistry& operator=(const WorkspaceRegistry&) = delete;
+
+  // Enters the store under the next handle (1, 2, 3, ...) and returns it.
+  std::int64_t insert(store::Store opened);
+  // The open workspace, or the error "workspace <handle> is not open".
+  Result<OpenWorkspace*> lookup(std::int64_t handle);
+  OpenWorkspace* find(std::int64_t handle);
+  // Removes the entry, dropping its transaction (rolled back) and its store.
+  bool erase(std::int64_t handle);
+  std::size_t size() const { return workspaces_.size(); }
+  // True while the workspace is open and the app holds a bridge transaction.
+  bool has_open_transaction(std::int64_t handle) const;
+
+ private:
+  std::unordered_map<std::int64_t, OpenWorkspace> workspaces_;
+  std::int64_t last_handle_ = 0;
+};
+
+// "workspace <handle> is not open"
+Error workspace_not_open(std::int64_t handle);
+
+// ---- Registry jobs (run on the workspace thread)
+
+// store_open on the path, then store_new; the error is the store's text.
+Result<std::int64_t> registry_open_store(WorkspaceRegistry& registry, const std::string& path,
+                                         std::string company_id);
+Result<std::int64_t> registry_open_memory_store(WorkspaceRegistry& registry, std::string company_id);
+// Marks the workspace closed for outside holders and removes it: an open
+// bridge transaction is rolled back, the store (and its watchers' senders)
+// dropped, so the workspace's watch threads end.
+Result<void> registry_close_store(WorkspaceRegistry& registry, std::int64_t handle);
+
+// Refuses a second transaction; otherwise raises the counter (also when the
+// savepoint then fails to open) and opens the transaction's savepoint.
+Result<std::int64_t> registry_begin_transaction(WorkspaceRegistry& registry, std::int64_t handle);
+// Commit (true) or roll back the transaction with this id. A commit whose
+// recorded till sales are not all saved rolls back and fails with
+// "TERMINAL_SALE_TRANSACTION_INCOMPLETE".
+Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t handle,
+                                      std::int64_t transaction_id, bool commit);
+Result<bool> registry_in_transaction(WorkspaceRegistry& registry, std::int64_t handle);
+
+// Adds a change watcher to the store and records its stop flag.
+Result<store::ChangeReceiver> registry_add_watch(WorkspaceRegistry& registry, std::int64_t handle,
+                                                 const WatchStopFlag& stop);
+// Takes the watch with this stop flag out of the workspace's list.
+Result<void> registry_remove_watch(WorkspaceRegistry& registry, std::int64_t handle,
+                                   const WatchStopFlag& stop);
+// Raises every stop flag of the workspace, forgets them, answers how many.
+Result<std::int64_t> registry_stop_watching(WorkspaceRegistry& registry, std::int64_t handle);
+Result<std::int64_t> registry_watcher_count(WorkspaceRegistry& registry, std::int64_t handle);
+Result<std::string> registry_company_id(WorkspaceRegistry& registry, std::int64_t handle);
+std::int64_t registry_open_workspace_count(const WorkspaceRegistry& registry);
+
+// ---- Argument checks made before a job is sent
+
+// JSON text holding one object; else the parser's message or
+// "a row must be a JSON object".
+Result<nlohmann::json> parse_row_json(const std::string& text);
+// JSON text holding an array of objects; else the parser's message,
+// "rows must be a JSON array" or "a row must be a JSON object".
+Result<std::vector<nlohmann::json>> parse_rows_json(const std::string& text);
+// Any valid JSON text; else the parser's message.
+Result<nlohmann::json> parse_json_text(const std::string& text);
+// Blank (empty or only Unicode white space) texts become absent; others are
+// kept as they are, untrimmed.
+store::ActivityContext activity_context_from(std::optional<std::string> user_id,
+                                             std::optional<std::string> user_name,
+                                             std::optional<std::string> device_id,
+                                             std::optional<std::string> device_name,
+                                             std::optional<std::string> terminal_name);
+
+// ---- Bridge functions of the registry (run on the caller's thread)
+
+Result<std::int64_t> open_workspace_store(std::string path, std::string company_id);
+Result<std::int64_t> open_memory_workspace_store(std::string company_id);
+Result<void> close_workspace_store(std::int64_t handle);
+Result<std::int64_t> begin_transaction(std::int64_t handle);
+Result<void> commit_transaction(std::int64_t handle, std::int64_t transaction_id);
+Result<void> rollback_transaction(std::int64_t handle, std::int64_t transaction_id);
+Result<bool> in_transaction(std::int64_t handle);
+std::int64_t open_workspace_count();
+Result<std::int64_t> watcher_count(std::int64_t handle);
+Result<std::string> workspace_company_id(std::int64_t handle);
+Result<std::int64_t> stop_watching(std::int64_t handle);
+// Starts a table-change feed: an empty TableChanged on the sink first, then
+// one TableChanged per completed write, until stop_watching, the close of the
+// workspace or a refused post. The sink closes when the feed ends (at once
+// when this returns an error).
+Result<void> watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t handle);
+Result<void> set_activity_context(std::int64_t handle, std::optional<std::string> user_id,
+                                  std::optional<std::string> user_name, std::optional<std::string> device_id,
+                                  std::optional<std::string> device_name,
+                                  std::optional<std::string> terminal_name);
+
+// How the LAN hub reaches its own workspace (called on the hub's threads).
+class HubWorkspaceAccess {
+ public:
+  explicit HubWorkspaceAccess(std::int64_t handle) : handle_(handle) {}
+  std::int64_t handle() const { return handle_; }
+
+  bool is_workspace_open() const;
+  // None when the job fails (for instance the workspace is not open).
+  std::optional<std::string> workspace_company() const;
+  // The company's pending mutations, or the error's text.
+  std::expected<std::int64_t, std::string> pending_change_count() const;
+
+ private:
+  std::int64_t handle_;
+};
+
+}  // namespace tovra::bridge

@@ -1,0 +1,71 @@
+#include "core/store/list_query/instance_registry.h"
+
+#include "core/store/json_text.h"
+#include "core/store/list_query/execute.h"
+#include "core/store/store.h"
+
+namespace tovra::store::list_query {
+
+void ListInstanceRegistry::record(std::uint64_t handle, std::string_view instance, std::uint64_t token) {
+  std::lock_guard lock(mutex_);
+  auto [it, inserted] = newest_.try_emplace({handle, std::string(instance)}, 0);
+  if (token > it->second) it->second = token;
+}
+
+bool ListInstanceRegistry::is_stale(std::uint64_t handle, std::string_view instance, std::uint64_t token) const {
+  std::lock_guard lock(mutex_);
+  auto it = newest_.find(std::pair<std::uint64_t, std::string>{handle, std::string(instance)});
+  return it != newest_.end() && it->second > token;
+}
+
+void ListInstanceRegistry::forget(std::uint64_t handle, std::string_view instance) {
+  std::lock_guard lock(mutex_);
+  newest_.erase(std::pair<std::uint64_t, std::string>{handle, std::string(instance)});
+}
+
+ListInstanceRegistry& list_instance_registry() {
+  static ListInstanceRegistry registry;
+  return registry;
+}
+
+bool list_token_is_stale(std::uint64_t handle, std::string_view instance, std::uint64_t token) {
+  return list_instance_registry().is_stale(handle, instance, token);
+}
+
+void forget_list_instance(std::uint64_t handle, std::string_view instance) {
+  list_instance_registry().forget(handle, instance);
+}
+
+ListOutcome<ListRequest> accept_list_request(std::uint64_t handle, std::string_view request_text) {
+  JsonParseResult parsed = parse_json_limited(request_text);
+  if (!parsed.ok()) return std::unexpected(parsed.error);
+  ListRequest out;
+  out.request = std::move(parsed.value);
+  const nlohmann::json& r = out.request;
+  if (r.is_object()) {
+    auto instance = r.find("instance");
+    auto token = r.find("token");
+    if (instance != r.end() && instance->is_string() && token != r.end() &&
+        (token->is_number_unsigned() || (token->is_number_integer() && token->get<std::int64_t>() >= 0))) {
+      out.instance_token.emplace(instance->get<std::string>(), token->get<std::uint64_t>());
+    }
+  }
+  if (out.instance_token) {
+    list_instance_registry().record(handle, out.instance_token->first, out.instance_token->second);
+  }
+  return out;
+}
+
+ListOutcome<std::string> answer_list_request(Store& store, std::uint64_t handle, const ListRequest& request) {
+  if (request.instance_token &&
+      list_token_is_stale(handle, request.instance_token->first, request.instance_token->second)) {
+    nlohmann::json stale = nlohmann::json::object();
+    stale["stale"] = true;
+    stale["token"] = request.instance_token->second;
+    return stale.dump();
+  }
+  nlohmann::json result = LQ_TRY(run_list_query(store, request.request));
+  return result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace tovra::store::list_query

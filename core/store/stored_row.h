@@ -1,0 +1,19 @@
+#pragma once
+// Reading a business row out of a statement's current result row, as the
+// backup archive and the list engine need it: one member per descriptor
+// column, in descriptor order, each read from the result column of the same
+// name and converted by stored_column_to_json (schema.h: booleans as
+// true/false, non-finite reals as null, text with invalid UTF-8 repaired).
+
+#include "core/store/schema.h"
+#include "core/store/sqlite.h"
+
+namespace tovra::store {
+
+// Fails with SQLite's error when a descriptor column is missing from the
+// result.
+inline SqliteResult<StoredRow> read_stored_row(const TableDescriptor& table, const Statement& row) {
+  return stored_row_from_descriptor(table, row);
+}
+
+}  // namespace tovra::store
