@@ -2,6 +2,8 @@
 // in TOVRA_DATA_DIR): ids are the contract with the app and never move.
 #include <gtest/gtest.h>
 
+#include "testing/paths.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -20,15 +22,7 @@ struct Listed {
 
 std::map<int32_t, Listed> read_function_list() {
   // The data folder sits beside the project's root when the environment does
-  // not name it.
-  std::string dir;
-  if (const char* data = std::getenv("TOVRA_DATA_DIR")) {
-    dir = data;
-  } else if (const char* source = std::getenv("TOVRA_SOURCE_DIR")) {
-    dir = std::string(source) + "/../shared/data";
-  } else {
-    ADD_FAILURE() << "neither TOVRA_DATA_DIR nor TOVRA_SOURCE_DIR is set";
-  }
+  const std::string dir = tovra::testing::data_dir();
   std::ifstream in(dir + "/bridge-functions.tsv");
   EXPECT_TRUE(in) << "cannot read bridge-functions.tsv";
   std::map<int32_t, Listed> out;

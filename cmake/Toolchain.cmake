@@ -15,19 +15,16 @@ endif()
 # tovra_add_test(NAME target SOURCES ... LIBS ...): one GoogleTest program,
 # registered with CTest test by test.
 function(tovra_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testing GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(env TOVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR} TOVRA_DATA_DIR=${PROJECT_SOURCE_DIR}/../shared/data
-          QT_QPA_PLATFORM=offscreen ${T_ENV})
-  # The list travels through gtest_discover_tests' own argument list: keep its
-  # separators escaped so every variable arrives.
-  string(REPLACE ";" "\\;" env "${env}")
+  # Tests find the source tree and the oracle tables through testing/paths.h;
+  # Qt tests draw offscreen.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # tovra_add_bench(NAME target SOURCES ... LIBS ...): one Google Benchmark program.

@@ -9,6 +9,7 @@ whether it can fail; every record and enum that crosses; and the encoding
 revision. From it this script writes, into OUTPUT_DIR:
 
   records.h      the enums and record structs with their codec traits (both sides)
+  argument_decoders.h  argument reading without the core, for the fuzz target
   functions.h    the function table and the content hash (both sides)
   api.h          the core functions the dispatch calls, with exact signatures (core)
   dispatch_*.cpp the core's entries and its two dispatch tables (core)

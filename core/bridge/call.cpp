@@ -39,6 +39,55 @@ void check_arguments_used_up(size_t position, int32_t length) {
   }
 }
 
+namespace {
+
+// Decodes the arguments and releases the buffer, whatever happens.
+CallJob decode_arguments(ArgumentBuffer buffer, DecodeArguments decode) {
+  struct Release {
+    uint8_t* data;
+    ~Release() { std::free(data); }
+  } release{buffer.data};
+  check_argument_buffer(buffer);
+  codec::Reader reader(buffer.data, static_cast<size_t>(buffer.capacity));
+  CallJob job = decode(reader);
+  check_arguments_used_up(reader.position(), buffer.length);
+  return job;
+}
+
+}  // namespace
+
+TovraSyncResult run_sync(const CallInfo& /*info*/, ArgumentBuffer buffer, DecodeArguments decode) noexcept {
+  try {
+    BridgeHandler::get();
+    CallJob job = decode_arguments(buffer, decode);
+    return to_sync_result(job());
+  } catch (...) {
+    return to_sync_result(frame_for_exception(std::current_exception()));
+  }
+}
+
+void run_async(const CallInfo& info, ArgumentBuffer buffer, DecodeArguments decode) noexcept {
+  const int64_t port = *info.reply_port;
+  try {
+    BridgeHandler& handler = BridgeHandler::get();
+    CallJob job = decode_arguments(buffer, decode);
+    handler.queue([port, job = std::move(job)]() mutable noexcept {
+      codec::Buffer frame;
+      try {
+        frame = job();
+      } catch (...) {
+        frame = frame_for_exception(std::current_exception());
+      }
+      // Release the job's values before posting, so that whatever it shared
+      // (a stream sink) is let go by the time the app reads the answer.
+      job = nullptr;
+      post_frame(port, frame);
+    });
+  } catch (...) {
+    post_frame(port, frame_for_exception(std::current_exception()));
+  }
+}
+
 TovraSyncResult run_sync_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept {
   std::free(buffer.data);
   return to_sync_result(frame_for_exception(std::make_exception_ptr(Unavailable(info.function_name))));

@@ -73,56 +73,18 @@ inline codec::Buffer result_frame(Result<void>&& result) {
   return codec::unit_success_frame();
 }
 
-// Decodes a call's arguments with decode (which returns the call's job) and
-// releases the buffer, whatever happens.
-template <class Decode>
-CallJob decode_arguments(ArgumentBuffer buffer, Decode& decode) {
-  struct Release {
-    uint8_t* data;
-    ~Release() { std::free(data); }
-  } release{buffer.data};
-  check_argument_buffer(buffer);
-  codec::Reader reader(buffer.data, static_cast<size_t>(buffer.capacity));
-  CallJob job = decode(reader);
-  check_arguments_used_up(reader.position(), buffer.length);
-  return job;
-}
+// Reads a call's arguments and gives the job that runs the core function
+// with them. Generated once per function.
+using DecodeArguments = CallJob (*)(codec::Reader& reader);
 
 inline TovraSyncResult to_sync_result(codec::Buffer frame) noexcept { return {frame.data, frame.size}; }
 
-template <class Decode>
-TovraSyncResult run_sync(const CallInfo& /*info*/, ArgumentBuffer buffer, Decode&& decode) noexcept {
-  try {
-    BridgeHandler::get();
-    CallJob job = decode_arguments(buffer, decode);
-    return to_sync_result(job());
-  } catch (...) {
-    return to_sync_result(frame_for_exception(std::current_exception()));
-  }
-}
+// The synchronous path: decode, check, release the buffer, run, answer.
+TovraSyncResult run_sync(const CallInfo& info, ArgumentBuffer buffer, DecodeArguments decode) noexcept;
 
-template <class Decode>
-void run_async(const CallInfo& info, ArgumentBuffer buffer, Decode&& decode) noexcept {
-  const int64_t port = *info.reply_port;
-  try {
-    BridgeHandler& handler = BridgeHandler::get();
-    CallJob job = decode_arguments(buffer, decode);
-    handler.queue([port, job = std::move(job)]() mutable noexcept {
-      codec::Buffer frame;
-      try {
-        frame = job();
-      } catch (...) {
-        frame = frame_for_exception(std::current_exception());
-      }
-      // Release the job's values before posting, so that whatever it shared
-      // (a stream sink) is let go by the time the app reads the answer.
-      job = nullptr;
-      post_frame(port, frame);
-    });
-  } catch (...) {
-    post_frame(port, frame_for_exception(std::current_exception()));
-  }
-}
+// The asynchronous path: decode, check and release the buffer here, then
+// queue the job; its one frame goes to the reply port.
+void run_async(const CallInfo& info, ArgumentBuffer buffer, DecodeArguments decode) noexcept;
 
 // A function whose signature is not in the bridge definition yet: its
 // arguments cannot be read, and the call answers that it is not available.

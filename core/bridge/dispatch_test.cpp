@@ -229,11 +229,11 @@ TEST_F(BridgeDispatch, StreamSinkClosesWhenItsLastHolderLetsGo) {
   EXPECT_EQ(bad.first, 3);
   EXPECT_NE(bad.second.find("\"12a\""), std::string::npos) << bad.second;
 
-  // A well-formed call: the function's answer on the reply port; the job let
-  // the sink go, so the stream is closed.
+  // A well-formed call on a workspace that is not open: the error on the
+  // reply port; the job let the sink go, so the stream is closed.
   sink = next_port();
   auto answer = text_frame(call_async(kWatchTables, args(encode("+" + std::to_string(sink), int64_t{1}))));
-  EXPECT_EQ(answer, std::make_pair(1, std::string("watch_tables is not available yet")));
+  EXPECT_EQ(answer, std::make_pair(1, std::string("workspace 1 is not open")));
   EXPECT_EQ(Ports::instance().wait(sink, 1), (std::vector<Bytes>{{2}}));
   EXPECT_TRUE(Ports::instance().now(unused).empty());
 }

@@ -221,67 +221,67 @@ store::ActivityContext activity_context_from(std::optional<std::string> user_id,
 
 // ---- Bridge functions
 
-Result<std::int64_t> open_workspace_store(std::string path, std::string company_id) {
+Result<std::int64_t> api::open_workspace_store(std::string path, std::string company_id) {
   return run_on_workspace_thread(
       [path = std::move(path), company_id = std::move(company_id)](WorkspaceRegistry& registry) mutable {
         return registry_open_store(registry, path, std::move(company_id));
       });
 }
 
-Result<std::int64_t> open_memory_workspace_store(std::string company_id) {
+Result<std::int64_t> api::open_memory_workspace_store(std::string company_id) {
   return run_on_workspace_thread([company_id = std::move(company_id)](WorkspaceRegistry& registry) mutable {
     return registry_open_memory_store(registry, std::move(company_id));
   });
 }
 
-Result<void> close_workspace_store(std::int64_t handle) {
+Result<void> api::close_workspace_store(std::int64_t handle) {
   return run_on_workspace_thread(
       [handle](WorkspaceRegistry& registry) { return registry_close_store(registry, handle); });
 }
 
-Result<std::int64_t> begin_transaction(std::int64_t handle) {
+Result<std::int64_t> api::begin_transaction(std::int64_t handle) {
   return run_on_workspace_thread(
       [handle](WorkspaceRegistry& registry) { return registry_begin_transaction(registry, handle); });
 }
 
-Result<void> commit_transaction(std::int64_t handle, std::int64_t transaction_id) {
+Result<void> api::commit_transaction(std::int64_t handle, std::int64_t transaction_id) {
   return run_on_workspace_thread([handle, transaction_id](WorkspaceRegistry& registry) {
     return registry_end_transaction(registry, handle, transaction_id, true);
   });
 }
 
-Result<void> rollback_transaction(std::int64_t handle, std::int64_t transaction_id) {
+Result<void> api::rollback_transaction(std::int64_t handle, std::int64_t transaction_id) {
   return run_on_workspace_thread([handle, transaction_id](WorkspaceRegistry& registry) {
     return registry_end_transaction(registry, handle, transaction_id, false);
   });
 }
 
-Result<bool> in_transaction(std::int64_t handle) {
+Result<bool> api::in_transaction(std::int64_t handle) {
   return run_on_workspace_thread(
       [handle](WorkspaceRegistry& registry) { return registry_in_transaction(registry, handle); });
 }
 
-std::int64_t open_workspace_count() {
+std::int64_t api::open_workspace_count() {
   return run_on_workspace_thread(
       [](WorkspaceRegistry& registry) { return registry_open_workspace_count(registry); });
 }
 
-Result<std::int64_t> watcher_count(std::int64_t handle) {
+Result<std::int64_t> api::watcher_count(std::int64_t handle) {
   return run_on_workspace_thread(
       [handle](WorkspaceRegistry& registry) { return registry_watcher_count(registry, handle); });
 }
 
-Result<std::string> workspace_company_id(std::int64_t handle) {
+Result<std::string> api::workspace_company_id(std::int64_t handle) {
   return run_on_workspace_thread(
       [handle](WorkspaceRegistry& registry) { return registry_company_id(registry, handle); });
 }
 
-Result<std::int64_t> stop_watching(std::int64_t handle) {
+Result<std::int64_t> api::stop_watching(std::int64_t handle) {
   return run_on_workspace_thread(
       [handle](WorkspaceRegistry& registry) { return registry_stop_watching(registry, handle); });
 }
 
-Result<void> watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t handle) {
+Result<void> api::watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t handle) {
   WorkspaceThread& thread = start_workspace_thread();
   auto stop = std::make_shared<std::atomic<bool>>(false);
   auto remove_watch = [&] {
@@ -307,7 +307,7 @@ Result<void> watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t handle)
   return {};
 }
 
-Result<void> set_activity_context(std::int64_t handle, std::optional<std::string> user_id,
+Result<void> api::set_activity_context(std::int64_t handle, std::optional<std::string> user_id,
                                   std::optional<std::string> user_name, std::optional<std::string> device_id,
                                   std::optional<std::string> device_name,
                                   std::optional<std::string> terminal_name) {

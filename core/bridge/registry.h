@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bridge/generated/api.h"
 #include "core/bridge/result.h"
 #include "core/bridge/stream_sink.h"
 #include "core/store/store.h"
@@ -137,27 +138,23 @@ store::ActivityContext activity_context_from(std::optional<std::string> user_id,
                                              std::optional<std::string> terminal_name);
 
 // ---- Bridge functions of the registry (run on the caller's thread)
-
-Result<std::int64_t> open_workspace_store(std::string path, std::string company_id);
-Result<std::int64_t> open_memory_workspace_store(std::string company_id);
-Result<void> close_workspace_store(std::int64_t handle);
-Result<std::int64_t> begin_transaction(std::int64_t handle);
-Result<void> commit_transaction(std::int64_t handle, std::int64_t transaction_id);
-Result<void> rollback_transaction(std::int64_t handle, std::int64_t transaction_id);
-Result<bool> in_transaction(std::int64_t handle);
-std::int64_t open_workspace_count();
-Result<std::int64_t> watcher_count(std::int64_t handle);
-Result<std::string> workspace_company_id(std::int64_t handle);
-Result<std::int64_t> stop_watching(std::int64_t handle);
-// Starts a table-change feed: an empty TableChanged on the sink first, then
-// one TableChanged per completed write, until stop_watching, the close of the
-// workspace or a refused post. The sink closes when the feed ends (at once
-// when this returns an error).
-Result<void> watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t handle);
-Result<void> set_activity_context(std::int64_t handle, std::optional<std::string> user_id,
-                                  std::optional<std::string> user_name, std::optional<std::string> device_id,
-                                  std::optional<std::string> device_name,
-                                  std::optional<std::string> terminal_name);
+// Declared by the generated bridge table (bridge/generated/api.h); a feed
+// started by watch_tables sends an empty TableChanged first, then one per
+// completed write, until stop_watching, the close of the workspace or a
+// refused post, and the sink closes when the feed ends.
+using api::open_workspace_store;
+using api::open_memory_workspace_store;
+using api::close_workspace_store;
+using api::begin_transaction;
+using api::commit_transaction;
+using api::rollback_transaction;
+using api::in_transaction;
+using api::open_workspace_count;
+using api::watcher_count;
+using api::workspace_company_id;
+using api::stop_watching;
+using api::watch_tables;
+using api::set_activity_context;
 
 // How the LAN hub reaches its own workspace (called on the hub's threads).
 class HubWorkspaceAccess {

@@ -32,21 +32,6 @@ constexpr std::string_view kReportTables =
     "CREATE UNIQUE INDEX IF NOT EXISTS terminal_incarnations_candidate "
     "ON terminal_incarnations(company_id,replica_id) WHERE state='pending';";
 
-// The value when it is an integer in the signed 64-bit range.
-std::optional<std::int64_t> signed_integer(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(number);
-  }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  return std::nullopt;
-}
-
-bool is_text_equal_to(const nlohmann::json& value, std::string_view text) {
-  return value.is_string() && value.get_ref<const std::string&>() == text;
-}
-
 SqlValue text_or_null(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   return nullptr;
@@ -61,15 +46,15 @@ StoreResult<void> ensure_application_report_tables(Store& store) {
 
 bool acknowledgement_confirms_report(std::string_view company_id, const nlohmann::json& report,
                                      const nlohmann::json& acknowledgement) {
-  if (!is_text_equal_to(json_member(acknowledgement, "company_id"), company_id)) return false;
-  if (!is_text_equal_to(json_member(report, "company_id"), company_id)) return false;
+  if (!json_text_is(json_member(acknowledgement, "company_id"), company_id)) return false;
+  if (!json_text_is(json_member(report, "company_id"), company_id)) return false;
   for (std::string_view key : {"replica_id", "replica_incarnation", "kind"}) {
     if (json_member(report, key) != json_member(acknowledgement, key)) return false;
   }
-  const std::optional<std::int64_t> acknowledged = signed_integer(json_member(acknowledgement, "report_sequence"));
+  const std::optional<std::int64_t> acknowledged = json_integer(json_member(acknowledgement, "report_sequence"));
   if (!acknowledged) return false;
   // A report without a readable sequence is confirmed only by the largest one.
-  const std::int64_t reported = signed_integer(json_member(report, "report_sequence"))
+  const std::int64_t reported = json_integer(json_member(report, "report_sequence"))
                                     .value_or(std::numeric_limits<std::int64_t>::max());
   return *acknowledged >= reported;
 }
@@ -81,7 +66,7 @@ StoreResult<void> acknowledge_application_report(Store& store, const nlohmann::j
     return refuse(std::string(kAcknowledgementDoesNotConfirm));
   }
   SqlValue sequence = nullptr;
-  if (auto number = signed_integer(json_member(report, "report_sequence"))) sequence = *number;
+  if (auto number = json_integer(json_member(report, "report_sequence"))) sequence = *number;
   // Only the stored report with this very sequence and body is marked; a newer
   // one that replaced it stays unacknowledged.
   TOVRA_TRY(store.connection().execute(

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
-#include "core/store/committed_application_report.h"
 #include "core/store/application_state.h"
+#include "core/store/authority_proofs.h"
 #include "core/store/cloud_commands.h"
+#include "core/store/committed_application_report.h"
 #include "core/store/json_text.h"
 #include "core/store/reconciliation_scope.h"
 #include "core/store/schema.h"
 #include "core/store/store.h"
+#include "core/store/stored_json.h"
 #include "core/store/time_text.h"
+#include "core/store/uuid.h"
 
 namespace tovra::store {
 
@@ -48,12 +51,6 @@ constexpr const char* kReleasesCreateSql =
     "BEGIN SELECT RAISE(ABORT,'Initial release is immutable'); END;"
     "CREATE TRIGGER IF NOT EXISTS authority_initial_releases_no_delete BEFORE DELETE ON authority_initial_releases "
     "BEGIN SELECT RAISE(ABORT,'Initial release is immutable'); END";
-
-constexpr std::size_t kMaxDeviceIdBytes = 200;
-
-bool valid_device_id(std::string_view device_id) {
-  return !device_id.empty() && device_id.size() <= kMaxDeviceIdBytes;
-}
 
 StoreResult<std::int64_t> query_flag(Connection& connection, std::string_view sql,
                                      std::initializer_list<SqlValue> values) {
@@ -129,12 +126,8 @@ StoreResult<void> freeze_in_savepoint(Store& store, std::string_view command_id)
   }
   if (fenced_by && *fenced_by != command_id) return refuse("This family already has an unresolved enrollment.");
   if (!fenced_by) {
-    const std::string* expires = json_text_member(command, "expires_at");
-    auto expiry = expires != nullptr ? parse_rfc3339(*expires) : std::nullopt;
-    if (!expiry) return refuse("Invalid enrollment expiry.");
-    if (now_utc() >= *expiry || !json_member_or_null(command, "cancel_requested_at").is_null()) {
-      return refuse("Enrollment expired or was cancelled before the local freeze.");
-    }
+    TOVRA_TRY(require_command_live(command, "Invalid enrollment expiry.",
+                                   "Enrollment expired or was cancelled before the local freeze."));
   }
   auto stmt = TOVRA_TRY(connection.cached(
       "INSERT OR IGNORE INTO authority_initial_fences(company_id,operation_family,command_id,enrollment_id,"
@@ -155,53 +148,31 @@ StoreResult<nlohmann::json> prove_in_savepoint(Store& store, std::string_view co
   nlohmann::json payload = TOVRA_TRY(verify_command_payload(command));
   const std::string* family = json_text_member(command, "operation_family");
   if (family == nullptr) return refuse("Missing enrollment family.");
-  std::int64_t pending = TOVRA_TRY(connection.query_int64(
-      "SELECT EXISTS(SELECT 1 FROM pending_mutations WHERE company_id=?1) OR EXISTS(SELECT 1 FROM "
-      "cloud_command_inbox WHERE company_id=?1 AND id<>?2 AND cloud_acknowledged=0 AND "
-      "json_extract(command_json,'$.target_device_id')=?3 AND json_extract(command_json,'$.operation_family')=?4)",
-      {store.company_id(), std::string(command_id), std::string(device_id), *family}));
-  if (pending != 0) return refuse("Upload pending work and confirm every command before proving enrollment.");
-  auto requested = json_cursor(json_member_or_null(payload, "requested_cursor"));
+  TOVRA_TRY(require_no_pending_work(store, command_id, device_id, *family,
+                                    "Upload pending work and confirm every command before proving enrollment."));
+  auto requested = json_cursor(json_member(payload, "requested_cursor"));
   if (!requested) return refuse("Missing enrollment issuance boundary.");
-  auto report = TOVRA_TRY(load_application_report(store, device_id));
-  if (!report) return refuse("Confirm the committed download report before proving enrollment.");
-  auto resources = TOVRA_TRY(parse_reconciliation_scope(*family, false));
-  auto names = TOVRA_TRY(parse_reconciliation_scope(*family, true));
-  const nlohmann::json& listed = json_member_or_null(*report, "resources");
-  if (!listed.is_array()) return refuse("Missing enrollment installation scope.");
-  const nlohmann::json& exceptions = json_member_or_null(*report, "exceptions");
-  if (!exceptions.is_array()) return refuse("Missing enrollment installation exceptions.");
-  const std::string* report_incarnation = json_text_member(*report, "replica_incarnation");
-  auto pulled = json_cursor(json_member_or_null(*report, "pull_cursor"));
-  bool complete = json_integer_member(*report, "manifest_version") == 1 && report_incarnation != nullptr &&
-                  *report_incarnation == incarnation && pulled && *pulled >= *requested &&
-                  all_scope_resources_listed(resources, listed) && !exceptions_touch_scope(exceptions, names);
-  if (!complete) return refuse("Install the full enrollment scope without unresolved exceptions.");
-
-  std::string frozen_at;
-  {
-    auto stmt = TOVRA_TRY(connection.cached(
-        "SELECT frozen_at FROM authority_initial_fences WHERE company_id=?1 AND command_id=?2 AND device_id=?3 "
-        "AND incarnation=?4"));
-    stmt.bind(1, store.company_id()).bind(2, command_id).bind(3, device_id).bind(4, incarnation);
-    if (!TOVRA_TRY(stmt.step())) {
-      return std::unexpected(StoreError(sqlite_error(SQLITE_NOTFOUND, "Query returned no rows")));
-    }
-    frozen_at = stmt.column_text(0);
-  }
+  nlohmann::json report = TOVRA_TRY(require_report_covers_scope(
+      store, device_id, *family, incarnation, *requested,
+      {.no_report = "Confirm the committed download report before proving enrollment.",
+       .no_resources = "Missing enrollment installation scope.",
+       .no_exceptions = "Missing enrollment installation exceptions.",
+       .incomplete = "Install the full enrollment scope without unresolved exceptions."}));
+  std::string frozen_at =
+      TOVRA_TRY(fence_frozen_at(store, "authority_initial_fences", command_id, device_id, incarnation));
   nlohmann::json proof = {
       {"authority_epoch", 1},
       {"command_id", std::string(command_id)},
       {"company_id", store.company_id()},
       {"custody_grant", record->custody_grant ? nlohmann::json(*record->custody_grant) : nlohmann::json()},
       {"device_id", std::string(device_id)},
-      {"enrollment_id", json_member_or_null(payload, "enrollment_id")},
+      {"enrollment_id", json_member(payload, "enrollment_id")},
       {"frozen_at", frozen_at},
       {"incarnation", std::string(incarnation)},
-      {"payload_hash", json_member_or_null(command, "payload_hash")},
+      {"payload_hash", json_member(command, "payload_hash")},
       {"pending_uploads", 0},
-      {"pull_cursor", json_member_or_null(*report, "pull_cursor")},
-      {"report_sequence", json_member_or_null(*report, "report_sequence")},
+      {"pull_cursor", json_member(report, "pull_cursor")},
+      {"report_sequence", json_member(report, "report_sequence")},
       {"unacknowledged_commands", 0},
       {"version", 1},
   };
@@ -233,29 +204,21 @@ StoreResult<void> record_in_savepoint(Store& store, std::string_view command_id,
       *record->incarnation != incarnation) {
     return refuse("Confirm this installation's enrollment proof before release.");
   }
-  nlohmann::json proof;
-  {
-    auto stmt = TOVRA_TRY(
-        connection.cached("SELECT body FROM authority_initial_proofs WHERE company_id=?1 AND command_id=?2"));
-    stmt.bind(1, store.company_id()).bind(2, command_id);
-    if (!TOVRA_TRY(stmt.step())) {
-      return std::unexpected(StoreError(sqlite_error(SQLITE_NOTFOUND, "Query returned no rows")));
-    }
-    JsonParseResult parsed = parse_json_limited(stmt.column_text(0));
-    if (!parsed.ok()) return refuse("Unreadable private enrollment proof.");
-    proof = std::move(parsed.value);
-  }
+  auto stored = TOVRA_TRY(
+      load_stored_proof(store, "authority_initial_proofs", command_id, "Unreadable private enrollment proof."));
+  if (!stored) return no_row_found();
+  const nlohmann::json& proof = *stored;
   const std::string* family = json_text_member(command, "operation_family");
   if (family == nullptr) return refuse("Missing enrollment family.");
 
-  const nlohmann::json& activation = json_member_or_null(release, "activation");
+  const nlohmann::json& activation = json_member(release, "activation");
   const std::string* activation_company = json_text_member(activation, "company_id");
   const std::string* activation_family = json_text_member(activation, "operation_family");
-  bool confirms = json_member_or_null(release, "native") == proof &&
+  bool confirms = json_member(release, "native") == proof &&
                   json_integer_member(activation, "version") == 1 && activation_company != nullptr &&
                   *activation_company == store.company_id() && activation_family != nullptr &&
                   *activation_family == *family &&
-                  json_member_or_null(activation, "enrollment_id") == json_member_or_null(proof, "enrollment_id") &&
+                  json_member(activation, "enrollment_id") == json_member(proof, "enrollment_id") &&
                   json_integer_member(activation, "authority_epoch") == 1;
   if (!confirms) return refuse("Release does not confirm this private enrollment proof.");
 
@@ -288,20 +251,20 @@ StoreResult<void> record_in_savepoint(Store& store, std::string_view command_id,
 
   auto report = TOVRA_TRY(load_application_report(store, device_id));
   if (!report) return refuse("Confirm installation before release.");
-  auto boundary = json_cursor(json_member_or_null(activation, "activation_cursor"));
+  auto boundary = json_cursor(json_member(activation, "activation_cursor"));
   if (!boundary) return refuse("Missing activation boundary.");
-  const nlohmann::json& listed = json_member_or_null(*report, "resources");
+  const nlohmann::json& listed = json_member(*report, "resources");
   if (!listed.is_array()) return refuse("Missing release scope.");
-  const nlohmann::json& exceptions = json_member_or_null(*report, "exceptions");
+  const nlohmann::json& exceptions = json_member(*report, "exceptions");
   if (!exceptions.is_array()) return refuse("Missing release exceptions.");
   auto resources = TOVRA_TRY(parse_reconciliation_scope(*family, false));
   auto names = TOVRA_TRY(parse_reconciliation_scope(*family, true));
 
-  const nlohmann::json& released = json_member_or_null(release, "report");
+  const nlohmann::json& released = json_member(release, "report");
   const std::string* report_incarnation = json_text_member(*report, "replica_incarnation");
   const std::string* released_incarnation = json_text_member(released, "replica_incarnation");
-  auto pulled = json_cursor(json_member_or_null(*report, "pull_cursor"));
-  auto released_cursor = json_cursor(json_member_or_null(released, "pull_cursor"));
+  auto pulled = json_cursor(json_member(*report, "pull_cursor"));
+  auto released_cursor = json_cursor(json_member(released, "pull_cursor"));
   auto released_sequence = json_integer_member(released, "report_sequence");
   auto report_sequence = json_integer_member(*report, "report_sequence");
   bool complete = json_integer_member(*report, "manifest_version") == 1 && report_incarnation != nullptr &&
@@ -331,31 +294,20 @@ StoreResult<void> commit_initial_enrollment(Store& store, std::string_view comma
 }
 
 StoreResult<nlohmann::json> prepare_initial_enrollment_proof(Store& store, std::string_view command_id) {
-  Connection& connection = store.connection();
-  if (connection.in_transaction()) return refuse("Prepare initial enrollment proof outside a business transaction.");
-  auto identity = store_authority_identity(store);
-  if (!identity) return refuse("Verify this hub before proving enrollment.");
-  if (identity->from_hub_snapshot) return refuse("Only the original hub can prove its enrollment freeze.");
-  const std::string& hub = identity->identity;
-  if (!valid_device_id(hub)) return refuse("A valid device identity is required.");
-  std::string incarnation = TOVRA_TRY(cloud_replica_incarnation(store, hub));
-  TOVRA_TRY(connection.exec(kProofsCreateSql));
-  std::optional<std::string> body;
-  {
-    auto stmt = TOVRA_TRY(
-        connection.cached("SELECT body FROM authority_initial_proofs WHERE company_id=?1 AND command_id=?2"));
-    stmt.bind(1, store.company_id()).bind(2, command_id);
-    if (TOVRA_TRY(stmt.step())) body = stmt.column_text(0);
-  }
-  if (body) {
-    JsonParseResult parsed = parse_json_limited(*body);
-    if (!parsed.ok()) return refuse("Stored enrollment proof is unreadable.");
-    const std::string* company = json_text_member(parsed.value, "company_id");
-    const std::string* device = json_text_member(parsed.value, "device_id");
-    const std::string* proven = json_text_member(parsed.value, "incarnation");
+  auto [hub, incarnation] = TOVRA_TRY(require_original_hub(
+      store, {.in_transaction = "Prepare initial enrollment proof outside a business transaction.",
+              .no_identity = "Verify this hub before proving enrollment.",
+              .from_snapshot = "Only the original hub can prove its enrollment freeze."}));
+  TOVRA_TRY(store.connection().exec(kProofsCreateSql));
+  auto stored = TOVRA_TRY(
+      load_stored_proof(store, "authority_initial_proofs", command_id, "Stored enrollment proof is unreadable."));
+  if (stored) {
+    const std::string* company = json_text_member(*stored, "company_id");
+    const std::string* device = json_text_member(*stored, "device_id");
+    const std::string* proven = json_text_member(*stored, "incarnation");
     if (company != nullptr && *company == store.company_id() && device != nullptr && *device == hub &&
         proven != nullptr && *proven == incarnation) {
-      return std::move(parsed.value);
+      return std::move(*stored);
     }
     return refuse("Recover the installation which froze this enrollment.");
   }
@@ -373,14 +325,10 @@ StoreResult<nlohmann::json> build_initial_enrollment_proof(Store& store, std::st
 
 StoreResult<void> release_initial_enrollment(Store& store, std::string_view command_id,
                                              const nlohmann::json& release) {
-  Connection& connection = store.connection();
-  if (connection.in_transaction()) return refuse("Reconcile release outside a business transaction.");
-  auto identity = store_authority_identity(store);
-  if (!identity) return refuse("Verify the original hub before release.");
-  if (identity->from_hub_snapshot) return refuse("A terminal cannot release hub enrollment.");
-  const std::string& hub = identity->identity;
-  if (!valid_device_id(hub)) return refuse("A valid device identity is required.");
-  std::string incarnation = TOVRA_TRY(cloud_replica_incarnation(store, hub));
+  auto [hub, incarnation] =
+      TOVRA_TRY(require_original_hub(store, {.in_transaction = "Reconcile release outside a business transaction.",
+                                             .no_identity = "Verify the original hub before release.",
+                                             .from_snapshot = "A terminal cannot release hub enrollment."}));
   const std::string* company = json_text_member(release, "company_id");
   const std::string* device = json_text_member(release, "device_id");
   const std::string* released_incarnation = json_text_member(release, "incarnation");
@@ -389,7 +337,9 @@ StoreResult<void> release_initial_enrollment(Store& store, std::string_view comm
               device != nullptr && *device == hub && released_incarnation != nullptr &&
               *released_incarnation == incarnation && command != nullptr && *command == command_id;
   if (!ours) return refuse("Release belongs to a different enrollment installation.");
-  if (!TOVRA_TRY(connection.table_exists("authority_initial_fences"))) return refuse("Missing private enrollment fence.");
+  if (!TOVRA_TRY(store.connection().table_exists("authority_initial_fences"))) {
+    return refuse("Missing private enrollment fence.");
+  }
   return record_initial_release(store, command_id, release, incarnation, hub);
 }
 
@@ -405,26 +355,22 @@ StoreResult<std::vector<std::string>> initial_enrollments_awaiting_release(Store
   Connection& connection = store.connection();
   if (!TOVRA_TRY(connection.table_exists("authority_initial_fences"))) return std::vector<std::string>{};
   TOVRA_TRY(connection.exec(kReleasesCreateSql));
-  if (!valid_device_id(device_id)) return refuse("A valid device identity is required.");
-  std::string incarnation = TOVRA_TRY(cloud_replica_incarnation(store, device_id));
+  std::string incarnation = TOVRA_TRY(require_device_identity(store, device_id));
   TOVRA_TRY(ensure_cloud_command_inbox(connection));
-  auto stmt = TOVRA_TRY(connection.prepare(
+  return connection.query_texts(
       "SELECT f.command_id FROM authority_initial_fences f "
       "JOIN cloud_command_inbox c ON c.company_id=f.company_id AND c.id=f.command_id AND c.cloud_acknowledged=1 "
       "LEFT JOIN authority_initial_releases r ON r.company_id=f.company_id AND r.command_id=f.command_id "
       "WHERE f.company_id=?1 AND f.device_id=?2 AND f.incarnation=?3 AND r.command_id IS NULL "
       "AND EXISTS(SELECT 1 FROM operation_authorities a WHERE a.company_id=f.company_id "
       "AND a.operation_family=f.operation_family) "
-      "ORDER BY f.command_id"));
-  stmt.bind(1, store.company_id()).bind(2, device_id).bind(3, incarnation);
-  std::vector<std::string> ids;
-  while (TOVRA_TRY(stmt.step())) ids.push_back(stmt.column_text(0));
-  return ids;
+      "ORDER BY f.command_id",
+      {store.company_id(), std::string(device_id), incarnation});
 }
 
 bool cursor_window_holds(const Cursor& activation, const nlohmann::json& report, const Cursor& release) {
   if (activation > release) return false;
-  auto pulled = json_cursor(json_member_or_null(report, "pull_cursor"));
+  auto pulled = json_cursor(json_member(report, "pull_cursor"));
   return pulled.has_value() && *pulled >= release;
 }
 

@@ -1,15 +1,16 @@
 #include "core/store/authority_grants.h"
 
-#include "core/store/committed_application_report.h"
 #include "core/store/application_state.h"
 #include "core/store/authority_enrollment.h"
+#include "core/store/authority_proofs.h"
 #include "core/store/cloud_command_inbox.h"
 #include "core/store/cloud_commands.h"
 #include "core/store/json_text.h"
 #include "core/store/operation_authority.h"
-#include "core/store/reconciliation_scope.h"
 #include "core/store/store.h"
+#include "core/store/stored_json.h"
 #include "core/store/time_text.h"
+#include "core/store/uuid.h"
 
 namespace tovra::store {
 
@@ -37,8 +38,6 @@ constexpr const char* kFreezeProofsCreateSql =
 
 constexpr std::string_view kFencesEarlierColumns =
     "company_id,operation_family,authority_epoch,device_id,incarnation,command_id,frozen_at";
-
-constexpr std::size_t kMaxDeviceIdBytes = 200;
 
 bool is_installation_state(std::string_view state) {
   return state == "pending" || state == "active" || state == "suspended" || state == "retired";
@@ -159,12 +158,8 @@ StoreResult<void> freeze_in_savepoint(Store& store, std::string_view command_id)
     if (TOVRA_TRY(stmt.step())) {
       if (stmt.column_text(0) != command_id) return refuse("This epoch is already frozen by another command.");
     } else {
-      const std::string* expires = json_text_member(command, "expires_at");
-      auto expiry = expires != nullptr ? parse_rfc3339(*expires) : std::nullopt;
-      if (!expiry) return refuse("The freeze command expiry is invalid.");
-      if (now_utc() >= *expiry || !json_member_or_null(command, "cancel_requested_at").is_null()) {
-        return refuse("The freeze command expired or was cancelled before execution.");
-      }
+      TOVRA_TRY(require_command_live(command, "The freeze command expiry is invalid.",
+                                     "The freeze command expired or was cancelled before execution."));
     }
   }
   auto stmt = TOVRA_TRY(connection.cached(
@@ -185,52 +180,30 @@ StoreResult<nlohmann::json> prove_in_savepoint(Store& store, std::string_view co
   nlohmann::json payload = TOVRA_TRY(verify_command_payload(command));
   const std::string* family = json_text_member(command, "operation_family");
   if (family == nullptr) return refuse("Missing operation family.");
-  std::int64_t pending = TOVRA_TRY(connection.query_int64(
-      "SELECT EXISTS(SELECT 1 FROM pending_mutations WHERE company_id=?1) OR EXISTS(SELECT 1 FROM "
-      "cloud_command_inbox WHERE company_id=?1 AND id<>?2 AND cloud_acknowledged=0 AND "
-      "json_extract(command_json,'$.target_device_id')=?3 AND json_extract(command_json,'$.operation_family')=?4)",
-      {store.company_id(), std::string(command_id), std::string(device_id), *family}));
-  if (pending != 0) return refuse("Pending work arrived before the freeze proof committed.");
-  auto requested = json_cursor(json_member_or_null(payload, "requested_cursor"));
+  TOVRA_TRY(require_no_pending_work(store, command_id, device_id, *family,
+                                    "Pending work arrived before the freeze proof committed."));
+  auto requested = json_cursor(json_member(payload, "requested_cursor"));
   if (!requested) return refuse("This freeze command has no retained issuance boundary.");
   const std::string* transfer = json_text_member(payload, "transfer_id");
   if (transfer == nullptr || !is_uuid_text(*transfer)) return refuse("Missing authority transfer identity.");
-  auto report = TOVRA_TRY(load_application_report(store, device_id));
-  if (!report) return refuse("Confirm the hub's committed download report before proving its freeze.");
-  auto resources = TOVRA_TRY(parse_reconciliation_scope(*family, false));
-  auto names = TOVRA_TRY(parse_reconciliation_scope(*family, true));
-  const nlohmann::json& listed = json_member_or_null(*report, "resources");
-  if (!listed.is_array()) return refuse("Missing installation scope.");
-  const nlohmann::json& exceptions = json_member_or_null(*report, "exceptions");
-  if (!exceptions.is_array()) return refuse("Missing installation exceptions.");
-  const std::string* report_incarnation = json_text_member(*report, "replica_incarnation");
-  auto pulled = json_cursor(json_member_or_null(*report, "pull_cursor"));
-  bool complete = json_integer_member(*report, "manifest_version") == 1 && report_incarnation != nullptr &&
-                  *report_incarnation == incarnation && pulled && *pulled >= *requested &&
-                  all_scope_resources_listed(resources, listed) && !exceptions_touch_scope(exceptions, names);
-  if (!complete) return refuse("Install the complete frozen operation scope without unresolved exceptions.");
-
-  std::string frozen_at;
-  {
-    auto stmt = TOVRA_TRY(connection.cached(
-        "SELECT frozen_at FROM authority_freeze_fences WHERE company_id=?1 AND command_id=?2 AND device_id=?3 "
-        "AND incarnation=?4"));
-    stmt.bind(1, store.company_id()).bind(2, command_id).bind(3, device_id).bind(4, incarnation);
-    if (!TOVRA_TRY(stmt.step())) {
-      return std::unexpected(StoreError(sqlite_error(SQLITE_NOTFOUND, "Query returned no rows")));
-    }
-    frozen_at = stmt.column_text(0);
-  }
+  nlohmann::json report = TOVRA_TRY(require_report_covers_scope(
+      store, device_id, *family, incarnation, *requested,
+      {.no_report = "Confirm the hub's committed download report before proving its freeze.",
+       .no_resources = "Missing installation scope.",
+       .no_exceptions = "Missing installation exceptions.",
+       .incomplete = "Install the complete frozen operation scope without unresolved exceptions."}));
+  std::string frozen_at =
+      TOVRA_TRY(fence_frozen_at(store, "authority_freeze_fences", command_id, device_id, incarnation));
   nlohmann::json proof = {
-      {"authority_epoch", json_member_or_null(command, "authority_epoch")},
+      {"authority_epoch", json_member(command, "authority_epoch")},
       {"command_id", std::string(command_id)},
       {"custody_grant", record->custody_grant ? nlohmann::json(*record->custody_grant) : nlohmann::json()},
       {"frozen_at", frozen_at},
       {"incarnation", std::string(incarnation)},
-      {"payload_hash", json_member_or_null(command, "payload_hash")},
+      {"payload_hash", json_member(command, "payload_hash")},
       {"pending_uploads", 0},
-      {"pull_cursor", json_member_or_null(*report, "pull_cursor")},
-      {"report_sequence", json_member_or_null(*report, "report_sequence")},
+      {"pull_cursor", json_member(report, "pull_cursor")},
+      {"report_sequence", json_member(report, "report_sequence")},
       {"transfer_id", *transfer},
       {"unacknowledged_commands", 0},
       {"version", 1},
@@ -261,27 +234,16 @@ StoreResult<void> apply_installation_grant(Store& store, const nlohmann::json& r
 }
 
 StoreResult<nlohmann::json> prepare_freeze_proof(Store& store, std::string_view command_id) {
-  Connection& connection = store.connection();
-  if (connection.in_transaction()) return refuse("Prepare freeze proof outside a business transaction.");
-  auto identity = store_authority_identity(store);
-  if (!identity) return refuse("Verified hub identity required.");
-  if (identity->from_hub_snapshot) return refuse("Only the owning hub can prove its freeze.");
-  const std::string& hub = identity->identity;
-  if (hub.empty() || hub.size() > kMaxDeviceIdBytes) return refuse("A valid device identity is required.");
-  std::string incarnation = TOVRA_TRY(cloud_replica_incarnation(store, hub));
-  TOVRA_TRY(connection.exec(kFreezeProofsCreateSql));
-  std::optional<std::string> body;
-  {
-    auto stmt = TOVRA_TRY(
-        connection.cached("SELECT body FROM authority_freeze_proofs WHERE company_id=?1 AND command_id=?2"));
-    stmt.bind(1, store.company_id()).bind(2, command_id);
-    if (TOVRA_TRY(stmt.step())) body = stmt.column_text(0);
-  }
-  if (body) {
-    JsonParseResult parsed = parse_json_limited(*body);
-    if (!parsed.ok()) return refuse("Stored freeze proof is unreadable.");
-    const std::string* proven = json_text_member(parsed.value, "incarnation");
-    if (proven != nullptr && *proven == incarnation) return std::move(parsed.value);
+  auto [hub, incarnation] =
+      TOVRA_TRY(require_original_hub(store, {.in_transaction = "Prepare freeze proof outside a business transaction.",
+                                             .no_identity = "Verified hub identity required.",
+                                             .from_snapshot = "Only the owning hub can prove its freeze."}));
+  TOVRA_TRY(store.connection().exec(kFreezeProofsCreateSql));
+  auto stored = TOVRA_TRY(
+      load_stored_proof(store, "authority_freeze_proofs", command_id, "Stored freeze proof is unreadable."));
+  if (stored) {
+    const std::string* proven = json_text_member(*stored, "incarnation");
+    if (proven != nullptr && *proven == incarnation) return std::move(*stored);
     return refuse("Recover the installation which committed this freeze.");
   }
   FreezeSettlement outstanding = TOVRA_TRY(settle_authority_freeze(store, command_id));
@@ -351,16 +313,12 @@ StoreResult<FreezeSettlement> settle_authority_freeze(Store& store, std::string_
   std::string family_text = family != nullptr ? *family : std::string();
   std::string device_text = device != nullptr ? *device : std::string();
 
-  std::vector<std::string> others;
-  {
-    auto stmt = TOVRA_TRY(connection.prepare(
-        "SELECT id FROM cloud_command_inbox WHERE company_id=?1 AND id<>?2 AND cloud_acknowledged=0 "
-        "AND local_state IN ('held','waiting_dependency') "
-        "AND json_extract(command_json,'$.target_device_id')=?3 "
-        "AND json_extract(command_json,'$.operation_family')=?4 ORDER BY hub_sequence"));
-    stmt.bind(1, store.company_id()).bind(2, command_id).bind(3, device_text).bind(4, family_text);
-    while (TOVRA_TRY(stmt.step())) others.push_back(stmt.column_text(0));
-  }
+  std::vector<std::string> others = TOVRA_TRY(connection.query_texts(
+      "SELECT id FROM cloud_command_inbox WHERE company_id=?1 AND id<>?2 AND cloud_acknowledged=0 "
+      "AND local_state IN ('held','waiting_dependency') "
+      "AND json_extract(command_json,'$.target_device_id')=?3 "
+      "AND json_extract(command_json,'$.operation_family')=?4 ORDER BY hub_sequence",
+      {store.company_id(), std::string(command_id), device_text, family_text}));
   for (const std::string& other : others) {
     TOVRA_TRY(store_cloud_command_refusal(store, other, "refused",
                                           "The operation family was frozen before this command executed."));

@@ -11,6 +11,7 @@
 #include "core/store/application_reports.h"
 #include "core/store/application_state.h"
 #include "core/store/cloud_commands.h"
+#include "core/store/digest.h"
 #include "core/store/json_text.h"
 #include "core/store/operation_authority.h"
 #include "core/store/store.h"

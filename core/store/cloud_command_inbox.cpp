@@ -8,6 +8,7 @@
 #include "core/store/operation_authority.h"
 #include "core/store/pending_mutations.h"
 #include "core/store/store.h"
+#include "core/store/stored_json.h"
 #include "core/store/time_text.h"
 
 namespace tovra::store {
@@ -73,12 +74,12 @@ StoreResult<void> file_in_savepoint(Store& store, const nlohmann::json& command)
     return {};
   }
   for (std::string_view key : kImmutableMembers) {
-    if (json_member_or_null(saved->command, key) != json_member_or_null(command, key)) {
+    if (json_member(saved->command, key) != json_member(command, key)) {
       return refuse("A redelivered command changed its immutable content.");
     }
   }
-  const nlohmann::json& cancel = json_member_or_null(command, "cancel_requested_at");
-  if (!cancel.is_null() && json_member_or_null(saved->command, "cancel_requested_at").is_null() &&
+  const nlohmann::json& cancel = json_member(command, "cancel_requested_at");
+  if (!cancel.is_null() && json_member(saved->command, "cancel_requested_at").is_null() &&
       saved->command.is_object()) {
     saved->command["cancel_requested_at"] = cancel;
     auto stmt = TOVRA_TRY(
@@ -183,9 +184,9 @@ StoreResult<void> settle_refusal(Store& store, std::string_view command_id, std:
     nlohmann::json refusal = {
         {"cloudCommandId", std::string(command_id)},
         {"custodyGrant", *saved->custody_grant},
-        {"authorityEpoch", json_member_or_null(saved->command, "authority_epoch")},
-        {"hubSequence", json_member_or_null(saved->command, "hub_sequence")},
-        {"payloadHash", json_member_or_null(saved->command, "payload_hash")},
+        {"authorityEpoch", json_member(saved->command, "authority_epoch")},
+        {"hubSequence", json_member(saved->command, "hub_sequence")},
+        {"payloadHash", json_member(saved->command, "payload_hash")},
         {"outcome", std::string(outcome)},
         {"reason", std::string(reason)},
         {"reportedAt", now_rfc3339()},
@@ -274,18 +275,13 @@ StoreResult<std::vector<std::string>> next_device_commands(Store& store, std::st
                                                            std::int64_t limit) {
   Connection& connection = store.connection();
   TOVRA_TRY(ensure_cloud_command_inbox(connection));
-  TOVRA_TRY(connection.exec(
-      "CREATE TABLE IF NOT EXISTS cloud_command_poll_cursor(company_id TEXT NOT NULL,device_id TEXT NOT NULL,"
-      "hub_sequence INTEGER NOT NULL,PRIMARY KEY(company_id,device_id))"));
-  auto stmt = TOVRA_TRY(connection.cached(
+  TOVRA_TRY(ensure_command_poll_cursor(connection));
+  return connection.query_texts(
       "SELECT id FROM cloud_command_inbox WHERE company_id=?1 AND cloud_acknowledged=0 AND "
       "json_extract(command_json,'$.target_device_id')=?2 ORDER BY hub_sequence <= "
       "COALESCE((SELECT hub_sequence FROM cloud_command_poll_cursor WHERE company_id=?1 AND device_id=?2),0), "
-      "hub_sequence LIMIT ?3"));
-  stmt.bind(1, store.company_id()).bind(2, device_id).bind(3, limit);
-  std::vector<std::string> ids;
-  while (TOVRA_TRY(stmt.step())) ids.push_back(stmt.column_text(0));
-  return ids;
+      "hub_sequence LIMIT ?3",
+      {store.company_id(), std::string(device_id), limit});
 }
 
 }  // namespace tovra::store

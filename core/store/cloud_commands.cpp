@@ -10,6 +10,7 @@
 #include "core/store/operation_contract.h"
 #include "core/store/retired_records.h"
 #include "core/store/store.h"
+#include "core/store/stored_json.h"
 
 namespace tovra::store {
 
@@ -67,10 +68,10 @@ bool addressed_here(const Store& store, std::string_view device_id, const nlohma
   if (company == nullptr || *company != store.company_id()) return false;
   const std::string* target = json_text_member(command, "target_device_id");
   if (target == nullptr || device_id.empty() || *target != device_id) return false;
-  if (!json_member_or_null(command, "payload_json").is_object()) return false;
+  if (!json_member(command, "payload_json").is_object()) return false;
   if (!is_positive_integer(command, "hub_sequence")) return false;
   if (!is_positive_integer(command, "authority_epoch")) return false;
-  return json_member_or_null(command, "depends_on").is_array();
+  return json_member(command, "depends_on").is_array();
 }
 
 // Tables of replica state that a restored backup must not carry over, in the
@@ -85,6 +86,10 @@ constexpr std::string_view kReplicaStateTables[] = {
 
 SqliteResult<void> ensure_cloud_command_inbox(Connection& connection) {
   return connection.exec(kInboxCreateSql);
+}
+
+SqliteResult<void> ensure_command_poll_cursor(Connection& connection) {
+  return connection.exec(kPollCursorCreateSql);
 }
 
 StoreResult<void> accept_cloud_command(Store& store, std::string_view device_id,
@@ -150,20 +155,17 @@ StoreResult<std::string> require_device_identity(Store& store, std::string_view 
 StoreResult<std::vector<std::string>> pending_cloud_commands_for_device(Store& store,
                                                                         std::string_view device_id) {
   TOVRA_TRY(ensure_cloud_command_inbox(store.connection()));
-  auto stmt = TOVRA_TRY(store.connection().cached(
+  return store.connection().query_texts(
       "SELECT id FROM cloud_command_inbox WHERE company_id=?1 AND cloud_acknowledged=0 "
-      "AND json_extract(command_json,'$.target_device_id')=?2 ORDER BY hub_sequence"));
-  stmt.bind(1, store.company_id()).bind(2, device_id);
-  std::vector<std::string> ids;
-  while (TOVRA_TRY(stmt.step())) ids.push_back(stmt.column_text(0));
-  return ids;
+      "AND json_extract(command_json,'$.target_device_id')=?2 ORDER BY hub_sequence",
+      {store.company_id(), std::string(device_id)});
 }
 
 StoreResult<void> record_command_poll_cursor(Store& store, std::string_view device_id,
                                              std::string_view command_id) {
   Connection& connection = store.connection();
   TOVRA_TRY(ensure_cloud_command_inbox(connection));
-  TOVRA_TRY(connection.exec(kPollCursorCreateSql));
+  TOVRA_TRY(ensure_command_poll_cursor(connection));
   auto stmt = TOVRA_TRY(connection.cached(
       "INSERT INTO cloud_command_poll_cursor(company_id,device_id,hub_sequence) "
       "SELECT company_id,?2,hub_sequence FROM cloud_command_inbox WHERE company_id=?1 AND id=?3 "
@@ -202,9 +204,7 @@ StoreResult<void> cloud_command_outcome(Store& store, std::string_view command_i
         "SELECT CASE WHEN cloud_acknowledged=0 THEN outcome_json ELSE NULL END FROM cloud_command_inbox "
         "WHERE company_id=?1 AND id=?2"));
     stmt.bind(1, store.company_id()).bind(2, command_id);
-    if (!TOVRA_TRY(stmt.step())) {
-      return std::unexpected(StoreError(sqlite_error(SQLITE_NOTFOUND, "Query returned no rows")));
-    }
+    if (!TOVRA_TRY(stmt.step())) return no_row_found();
     outcome_text = stmt.column_optional_text(0);
   }
   if (outcome_text) {
@@ -242,7 +242,7 @@ StoreResult<ReferenceCheck> check_command_references(Store& store, std::string_v
   auto row = TOVRA_TRY(table_rows_for_descriptor(store.connection(), table, record_id));
   if (!row) return refuse("Download the command's referenced records before execution.");
   const std::string* company = json_text_member(*row, "company_id");
-  bool live = json_member_or_null(*row, "deleted_at").is_null();
+  bool live = json_member(*row, "deleted_at").is_null();
   if (company != nullptr && *company == store.company_id() && live) return std::move(*row);
   return ReferenceRefusal{"refused", "A referenced record is no longer available in this business."};
 }

@@ -43,6 +43,8 @@ using ReferenceCheck = std::variant<StoredRow, ReferenceRefusal>;
 
 // Creates cloud_command_inbox when missing.
 SqliteResult<void> ensure_cloud_command_inbox(Connection& connection);
+// Creates the per-device poll cursor table when it is missing.
+SqliteResult<void> ensure_command_poll_cursor(Connection& connection);
 
 // Validates a command received from the hub and files it (a new command as
 // "custody_pending"; a redelivery is checked against the filed one).

@@ -4,6 +4,7 @@
 
 #include "core/store/authority_test_fixture.h"
 #include "core/store/cloud_command_inbox.h"
+#include "core/store/digest.h"
 
 namespace tovra::store {
 namespace {

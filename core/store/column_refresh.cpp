@@ -56,16 +56,6 @@ bool counts_as_empty(EmptyTest test, const nlohmann::json& value) {
   return false;
 }
 
-SqliteResult<std::vector<std::string>> read_names(Connection& connection, std::string_view sql,
-                                                  std::initializer_list<SqlValue> values = {}) {
-  Statement statement = TOVRA_TRY(connection.cached(sql));
-  int index = 0;
-  for (const SqlValue& value : values) statement.bind(++index, value);
-  std::vector<std::string> names;
-  while (TOVRA_TRY(statement.step())) names.push_back(statement.column_text(0));
-  return names;
-}
-
 }  // namespace
 
 bool late_column_blank_test(const nlohmann::json& value) {
@@ -94,7 +84,7 @@ StoreResult<void> ensure_column_refresh_table(Connection& connection) {
   TOVRA_TRY(connection.exec(kCreateQueue));
   // Queues made by early builds lack the later columns.
   std::vector<std::string> columns =
-      TOVRA_TRY(read_names(connection, "SELECT name FROM pragma_table_info('sync_column_refresh')"));
+      TOVRA_TRY(connection.query_texts("SELECT name FROM pragma_table_info('sync_column_refresh')"));
   auto has = [&](std::string_view name) { return std::ranges::find(columns, name) != columns.end(); };
   if (!has("attempts")) {
     TOVRA_TRY(connection.exec("ALTER TABLE sync_column_refresh ADD COLUMN attempts INTEGER NOT NULL DEFAULT 0"));
@@ -121,13 +111,13 @@ StoreResult<void> enqueue_column_refresh(Store& store, std::span<const std::stri
 
 StoreResult<std::vector<std::string>> list_column_refresh_tables(Store& store) {
   TOVRA_TRY(ensure_column_refresh_table(store));
-  return TOVRA_TRY(read_names(store.connection(), "SELECT table_name FROM sync_column_refresh ORDER BY table_name"));
+  return TOVRA_TRY(store.connection().query_texts("SELECT table_name FROM sync_column_refresh ORDER BY table_name"));
 }
 
 StoreResult<std::vector<std::string>> due_column_refresh_tables(Store& store, std::string_view now) {
   TOVRA_TRY(ensure_column_refresh_table(store));
-  return TOVRA_TRY(read_names(store.connection(),
-                              "SELECT table_name FROM sync_column_refresh "
+  return TOVRA_TRY(store.connection().query_texts(
+      "SELECT table_name FROM sync_column_refresh "
                               "WHERE next_attempt_at IS NULL OR next_attempt_at <= ?1 ORDER BY table_name",
                               {std::string(now)}));
 }

@@ -1,6 +1,5 @@
 #include "core/store/lan_history.h"
 
-#include <charconv>
 #include <chrono>
 
 #include "core/store/store.h"
@@ -25,73 +24,6 @@ std::optional<std::string> optional_text(const std::optional<SqlValue>& value) {
   if (!value) return std::nullopt;
   if (const auto* text = std::get_if<std::string>(&*value)) return *text;
   return std::nullopt;
-}
-
-bool read_digits(std::string_view text, std::size_t& at, std::size_t count, int& out) {
-  if (at + count > text.size()) return false;
-  int value = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char c = text[at + i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  at += count;
-  out = value;
-  return true;
-}
-
-bool expect(std::string_view text, std::size_t& at, std::string_view choices) {
-  if (at >= text.size() || choices.find(text[at]) == std::string_view::npos) return false;
-  ++at;
-  return true;
-}
-
-// An RFC 3339 date-time ("2026-12-17T10:00:00.123Z", any fraction, Z or a
-// numeric offset) as an instant; none when the text is not one.
-std::optional<Instant> parse_rfc3339(std::string_view text) {
-  using namespace std::chrono;
-  std::size_t at = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!read_digits(text, at, 4, year) || !expect(text, at, "-") || !read_digits(text, at, 2, month) ||
-      !expect(text, at, "-") || !read_digits(text, at, 2, day) || !expect(text, at, "Tt ") ||
-      !read_digits(text, at, 2, hour) || !expect(text, at, ":") || !read_digits(text, at, 2, minute) ||
-      !expect(text, at, ":") || !read_digits(text, at, 2, second)) {
-    return std::nullopt;
-  }
-  const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                            std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-  std::int64_t nanos = 0;
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    std::size_t digits = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-      if (digits < 9) nanos = nanos * 10 + (text[at] - '0');
-      ++digits;
-      ++at;
-    }
-    if (digits == 0) return std::nullopt;
-    for (std::size_t i = digits; i < 9; ++i) nanos *= 10;
-  }
-  std::int64_t offset_seconds = 0;
-  if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
-    ++at;
-  } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    const int sign = text[at] == '-' ? -1 : 1;
-    ++at;
-    int offset_hours = 0, offset_minutes = 0;
-    if (!read_digits(text, at, 2, offset_hours) || !expect(text, at, ":") ||
-        !read_digits(text, at, 2, offset_minutes) || offset_hours > 23 || offset_minutes > 59) {
-      return std::nullopt;
-    }
-    offset_seconds = sign * (offset_hours * 3600 + offset_minutes * 60);
-  } else {
-    return std::nullopt;
-  }
-  if (at != text.size()) return std::nullopt;
-  const sys_seconds whole =
-      sys_days(date) + hours(hour) + minutes(minute) + seconds(second) - seconds(offset_seconds);
-  return Instant(whole) + nanoseconds(nanos);
 }
 
 }  // namespace
@@ -158,7 +90,7 @@ StoreResult<void> record_lan_command_receipt(Store& store, std::string_view clie
       "VALUES(?1, ?2, ?3, ?4, ?5)",
       {store.company_id(), std::string(client_id), std::string(command_id), std::string(payload_hash),
        std::string(created_at)}));
-  const auto instant = parse_rfc3339(created_at);
+  const auto instant = parse_rfc3339(created_at, DateTimeSeparator::kTOrSpace);
   if (!instant) return {};
   const std::string cutoff = rfc3339_millis_text(*instant - std::chrono::seconds(kLanReceiptWindowSeconds));
   TOVRA_TRY(prune_lan_command_receipts(store, client_id, cutoff));

@@ -2,15 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <charconv>
-#include <limits>
 
+#include "core/store/digest.h"
 #include "core/store/functions.h"
 #include "core/store/json_text.h"
 #include "core/store/store.h"
+#include "core/store/stored_json.h"
 
 namespace tovra::store {
 
@@ -251,47 +250,6 @@ StoreResult<void> require_owning_hub(const Store& store, std::string_view hub_id
   return {};
 }
 
-std::string sha256_hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 0x0f]);
-  }
-  return out;
-}
-
-const std::string* json_text_member(const nlohmann::json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  auto found = object.find(key);
-  if (found == object.end() || !found->is_string()) return nullptr;
-  return &found->get_ref<const std::string&>();
-}
-
-std::optional<std::int64_t> json_integer_member(const nlohmann::json& object, std::string_view key) {
-  if (!object.is_object()) return std::nullopt;
-  auto found = object.find(key);
-  if (found == object.end()) return std::nullopt;
-  if (found->is_number_unsigned()) {
-    auto value = found->get<std::uint64_t>();
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(value);
-  }
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  return std::nullopt;
-}
-
-const nlohmann::json& json_member_or_null(const nlohmann::json& object, std::string_view key) {
-  static const nlohmann::json kNull;
-  if (!object.is_object()) return kNull;
-  auto found = object.find(key);
-  return found == object.end() ? kNull : *found;
-}
-
 StoreResult<nlohmann::json> verify_command_payload(const nlohmann::json& command) {
   const std::string* wire = json_text_member(command, "payload_wire");
   const std::string* hash = json_text_member(command, "payload_hash");
@@ -330,100 +288,6 @@ std::optional<Cursor> split_colon_fields(std::string_view text) {
 std::optional<Cursor> json_cursor(const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
   return split_colon_fields(value.get_ref<const std::string&>());
-}
-
-namespace {
-
-bool take_digits(std::string_view& text, std::size_t count, int& out) {
-  if (text.size() < count) return false;
-  out = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    char c = text[i];
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  text.remove_prefix(count);
-  return true;
-}
-
-bool take_char(std::string_view& text, std::string_view allowed) {
-  if (text.empty() || allowed.find(text.front()) == std::string_view::npos) return false;
-  text.remove_prefix(1);
-  return true;
-}
-
-}  // namespace
-
-std::optional<Instant> parse_rfc3339(std::string_view text) {
-  using namespace std::chrono;
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (!take_digits(text, 4, y) || !take_char(text, "-") || !take_digits(text, 2, mo) ||
-      !take_char(text, "-") || !take_digits(text, 2, d) || !take_char(text, "Tt") ||
-      !take_digits(text, 2, h) || !take_char(text, ":") || !take_digits(text, 2, mi) ||
-      !take_char(text, ":") || !take_digits(text, 2, s)) {
-    return std::nullopt;
-  }
-  year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-  if (!date.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
-  std::int64_t nanos = 0;
-  if (!text.empty() && text.front() == '.') {
-    text.remove_prefix(1);
-    int digits = 0;
-    while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
-      if (digits < 9) nanos = nanos * 10 + (text.front() - '0');
-      ++digits;
-      text.remove_prefix(1);
-    }
-    if (digits == 0) return std::nullopt;
-    for (int i = digits; i < 9; ++i) nanos *= 10;
-  }
-  std::int64_t offset_minutes = 0;
-  if (take_char(text, "Zz")) {
-    // UTC
-  } else if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    int sign = text.front() == '-' ? -1 : 1;
-    text.remove_prefix(1);
-    int oh = 0, om = 0;
-    if (!take_digits(text, 2, oh) || !take_char(text, ":") || !take_digits(text, 2, om) || oh > 23 ||
-        om > 59) {
-      return std::nullopt;
-    }
-    offset_minutes = sign * (oh * 60 + om);
-  } else {
-    return std::nullopt;
-  }
-  if (!text.empty()) return std::nullopt;
-  // Whole seconds first: years past 2262 do not fit nanoseconds in 64 bits,
-  // and such instants saturate (they still compare correctly with now).
-  sys_seconds whole = sys_days(date) + hours(h) + minutes(mi) + seconds(s) - minutes(offset_minutes);
-  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1'000'000'000 - 1;
-  std::int64_t count = whole.time_since_epoch().count();
-  if (count > kLimit) return Instant::max();
-  if (count < -kLimit) return Instant::min();
-  return Instant(duration_cast<nanoseconds>(whole.time_since_epoch()) + nanoseconds(nanos));
-}
-
-bool is_uuid_text(std::string_view text) {
-  auto is_hex = [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  };
-  auto hyphenated = [&](std::string_view t) {
-    if (t.size() != 36) return false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-      if (dash ? t[i] != '-' : !is_hex(t[i])) return false;
-    }
-    return true;
-  };
-  if (text.size() == 32) return std::all_of(text.begin(), text.end(), is_hex);
-  if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
-    return hyphenated(text.substr(1, 36));
-  }
-  constexpr std::string_view kUrn = "urn:uuid:";
-  if (text.size() == kUrn.size() + 36 && text.substr(0, kUrn.size()) == kUrn) {
-    return hyphenated(text.substr(kUrn.size()));
-  }
-  return hyphenated(text);
 }
 
 bool all_scope_resources_listed(const std::vector<std::string>& scope, const nlohmann::json& resources) {

@@ -15,7 +15,6 @@
 
 #include "core/store/sqlite.h"
 #include "core/store/store_error.h"
-#include "core/store/time_text.h"
 
 namespace tovra::store {
 
@@ -69,9 +68,6 @@ StoreResult<void> require_owning_hub(const Store& store, std::string_view hub_id
 // the lower-case hex SHA-256 of the wire bytes, and the wire a JSON object.
 StoreResult<nlohmann::json> verify_command_payload(const nlohmann::json& command);
 
-// Lower-case hexadecimal SHA-256 of the bytes.
-std::string sha256_hex(std::string_view bytes);
-
 // A cursor "A:B": two decimal integers (optional sign, non-negative, fitting
 // 64 bits) split at the first colon; none for anything else ("7", "7:",
 // "7:-1", "7:8:9"). Cursors compare as pairs.
@@ -79,21 +75,6 @@ using Cursor = std::pair<std::int64_t, std::int64_t>;
 std::optional<Cursor> split_colon_fields(std::string_view text);
 // The cursor of a JSON value that is a readable cursor text.
 std::optional<Cursor> json_cursor(const nlohmann::json& value);
-
-// An RFC 3339 date-time ("2024-05-01T08:30:00.5+03:00", "...Z") as a UTC
-// instant; none when the text is not one.
-std::optional<Instant> parse_rfc3339(std::string_view text);
-
-// True for a UUID in simple (32 hex digits), hyphenated, braced or urn:uuid
-// form.
-bool is_uuid_text(std::string_view text);
-
-// Small readers of command objects: the member when it is a text / a 64-bit
-// integer (not a floating-point number), else none.
-const std::string* json_text_member(const nlohmann::json& object, std::string_view key);
-std::optional<std::int64_t> json_integer_member(const nlohmann::json& object, std::string_view key);
-// The member, or null when it is missing (or the value is not an object).
-const nlohmann::json& json_member_or_null(const nlohmann::json& object, std::string_view key);
 
 // Report checks shared by the freeze and enrollment proofs and the release:
 // every scope resource is a text element of `resources`; some exception's

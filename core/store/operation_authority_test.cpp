@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/store/authority_test_fixture.h"
+#include "core/store/digest.h"
 #include "core/store/functions.h"
+#include "core/store/stored_json.h"
 
 namespace tovra::store {
 namespace {
@@ -188,30 +190,6 @@ TEST(OperationAuthorityHelpers, Cursors) {
   };
   for (const Case& c : cases) EXPECT_EQ(split_colon_fields(c.text), c.cursor) << c.text;
   EXPECT_LT(*split_colon_fields("12:99"), *split_colon_fields("13:0"));
-}
-
-TEST(OperationAuthorityHelpers, Rfc3339Times) {
-  using namespace std::chrono;
-  Instant base = sys_days(2024y / May / 1) + 8h + 30min;
-  EXPECT_EQ(parse_rfc3339("2024-05-01T08:30:00Z"), base);
-  EXPECT_EQ(parse_rfc3339("2024-05-01T11:30:00+03:00"), base);
-  EXPECT_EQ(parse_rfc3339("2024-05-01t08:30:00.120z"), base + 120ms);
-  EXPECT_EQ(parse_rfc3339("2999-01-01T00:00:00Z"), Instant::max());
-  for (const char* bad : {"2024-05-01", "2024-05-01T08:30:00", "2024-02-30T00:00:00Z", "2024-05-01T08:30:00.Z",
-                          "2024-05-01 08:30:00Z", "2024-05-01T08:30:00+0300", "garbage"}) {
-    EXPECT_EQ(parse_rfc3339(bad), std::nullopt) << bad;
-  }
-}
-
-TEST(OperationAuthorityHelpers, UuidForms) {
-  for (const char* good : {"0f8fad5b-d9cb-469f-a165-70867728950e", "0f8fad5bd9cb469fa16570867728950e",
-                           "{0F8FAD5B-D9CB-469F-A165-70867728950E}", "urn:uuid:0f8fad5b-d9cb-469f-a165-70867728950e"}) {
-    EXPECT_TRUE(is_uuid_text(good)) << good;
-  }
-  for (const char* bad : {"", "enroll-1", "0f8fad5b-d9cb-469f-a165-70867728950", "{0f8fad5bd9cb469fa16570867728950e}",
-                          "0f8fad5b-d9cb-469f-a165-70867728950g"}) {
-    EXPECT_FALSE(is_uuid_text(bad)) << bad;
-  }
 }
 
 TEST(OperationAuthorityHelpers, CommandPayloadCheck) {

@@ -27,18 +27,9 @@ constexpr std::string_view kConversionTables =
     "body TEXT NOT NULL,"
     "PRIMARY KEY(company_id,conversion_id,table_name,record_id));";
 
-bool truthy(const SqlValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return *number != 0;
-  if (const auto* real = std::get_if<double>(&value)) return *real != 0.0;
-  return false;
-}
-
 StoreResult<std::optional<nlohmann::json>> read_conversion(Store& store, std::string_view sql, std::string_view key) {
   TOVRA_TRY(ensure_quote_conversion_tables(store));
-  std::optional<SqlValue> body = TOVRA_TRY(store.connection().query_value(sql, {store.company_id(), std::string(key)}));
-  if (!body) return std::optional<nlohmann::json>();
-  const auto* text = std::get_if<std::string>(&*body);
-  return std::optional<nlohmann::json>(TOVRA_TRY(parse_stored_json(text ? *text : std::string())));
+  return query_stored_json(store.connection(), sql, {store.company_id(), std::string(key)});
 }
 
 }  // namespace
@@ -84,7 +75,7 @@ StoreResult<bool> quote_conversion_enabled(Store& store) {
   TOVRA_TRY(ensure_quote_conversion_tables(store));
   std::optional<SqlValue> value = TOVRA_TRY(store.connection().query_value(
       "SELECT enabled FROM sync_quote_conversion_capability WHERE company_id=?1", {store.company_id()}));
-  return value.has_value() && truthy(*value);
+  return value.has_value() && sql_flag_is_set(*value);
 }
 
 StoreResult<bool> has_active_quote_conversion_intent(Store& store, std::string_view source_id) {
@@ -103,12 +94,9 @@ bool quote_conversion_floor_exists(Store& store) {
 
 StoreResult<std::vector<nlohmann::json>> list_quote_conversions(Store& store) {
   TOVRA_TRY(ensure_quote_conversion_tables(store));
-  Statement statement =
-      TOVRA_TRY(store.connection().cached("SELECT body FROM sync_quote_conversions WHERE company_id=?1 ORDER BY id"));
-  statement.bind(1, store.company_id());
-  std::vector<nlohmann::json> conversions;
-  while (TOVRA_TRY(statement.step())) conversions.push_back(TOVRA_TRY(parse_stored_json(statement.column_text(0))));
-  return conversions;
+  return query_stored_json_list(store.connection(),
+                                "SELECT body FROM sync_quote_conversions WHERE company_id=?1 ORDER BY id",
+                                {store.company_id()});
 }
 
 StoreResult<std::optional<nlohmann::json>> quote_conversion_body(Store& store, std::string_view conversion_id) {
@@ -139,7 +127,7 @@ void quote_sync_capabilities(Store& store, nlohmann::json& payload) {
   if (!payload.is_object()) return;
   auto conversion = store.connection().query_value(
       "SELECT supported FROM sync_quote_conversion_support WHERE company_id=?1", {store.company_id()});
-  if (conversion && conversion->has_value() && truthy(**conversion)) payload["__origin_protocol_version"] = 1;
+  if (conversion && conversion->has_value() && sql_flag_is_set(**conversion)) payload["__origin_protocol_version"] = 1;
   if (quote_review_supported(store) && !older_business_writes_queued(store)) {
     payload["__review_protocol_version"] = 1;
   }

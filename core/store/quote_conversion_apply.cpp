@@ -11,6 +11,7 @@
 #include "core/store/row_operations.h"
 #include "core/store/store.h"
 #include "core/store/stored_json.h"
+#include "core/store/stored_row.h"
 #include "core/store/sync_rows.h"
 
 namespace tovra::store {
@@ -21,20 +22,10 @@ using nlohmann::json;
 
 constexpr std::string_view kScopeMismatch = "Conversion bundle scope mismatch";
 
-bool text_equals(const json& value, std::string_view text) {
-  return value.is_string() && value.get_ref<const std::string&>() == text;
-}
-
 StoreResult<std::string> require_conversion_text(const json& bundle, std::string_view member) {
   const json& value = json_member(bundle, member);
   if (!value.is_string()) return refuse("Missing conversion " + std::string(member));
   return value.get<std::string>();
-}
-
-std::string updated_at_text(const std::optional<StoredRow>& row) {
-  if (!row) return {};
-  const json& value = json_member(*row, "updated_at");
-  return value.is_string() ? value.get<std::string>() : std::string();
 }
 
 // Writes a participant row unless a newer stored copy exists. `ties_save`:
@@ -79,13 +70,13 @@ StoreResult<void> apply_conversion(Store& store, const json& bundle) {
   const json& target_event = json_member(bundle, "targetEvent");
   const json& target_row = json_member(bundle, "targetRow");
   const json& command = json_member(bundle, "command");
-  const bool in_scope = text_equals(json_member(target_event, "conversionId"), id) &&
-                        text_equals(json_member(target_event, "recordId"), target_id) &&
-                        text_equals(json_member(target_event, "tableName"), "sales_orders") &&
-                        text_equals(json_member(source_row, "id"), source_id) &&
-                        text_equals(json_member(target_row, "id"), target_id) &&
-                        text_equals(json_member(command, "id"), id) &&
-                        text_equals(json_member(command, "targetId"), target_id) &&
+  const bool in_scope = json_text_is(json_member(target_event, "conversionId"), id) &&
+                        json_text_is(json_member(target_event, "recordId"), target_id) &&
+                        json_text_is(json_member(target_event, "tableName"), "sales_orders") &&
+                        json_text_is(json_member(source_row, "id"), source_id) &&
+                        json_text_is(json_member(target_row, "id"), target_id) &&
+                        json_text_is(json_member(command, "id"), id) &&
+                        json_text_is(json_member(command, "targetId"), target_id) &&
                         json_member(command, "sourceHead") == json_member(bundle, "sourceHead");
   if (!in_scope) return refuse(std::string(kScopeMismatch));
 

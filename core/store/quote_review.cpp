@@ -26,24 +26,15 @@ constexpr std::string_view kReviewTables =
     "body TEXT NOT NULL,"
     "PRIMARY KEY(company_id,review_id,table_name,record_id));";
 
-bool truthy(const SqlValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return *number != 0;
-  if (const auto* real = std::get_if<double>(&value)) return *real != 0.0;
-  return false;
-}
-
 // Reads one flag column of the company's capability row; any failure is false.
 bool read_flag_or_false(Store& store, std::string_view sql) {
   auto value = store.connection().query_value(sql, {store.company_id()});
-  return value && value->has_value() && truthy(**value);
+  return value && value->has_value() && sql_flag_is_set(**value);
 }
 
 StoreResult<std::optional<nlohmann::json>> read_review(Store& store, std::string_view sql, std::string_view key) {
   TOVRA_TRY(ensure_quote_review_tables(store));
-  std::optional<SqlValue> body = TOVRA_TRY(store.connection().query_value(sql, {store.company_id(), std::string(key)}));
-  if (!body) return std::optional<nlohmann::json>();
-  const auto* text = std::get_if<std::string>(&*body);
-  return std::optional<nlohmann::json>(TOVRA_TRY(parse_stored_json(text ? *text : std::string())));
+  return query_stored_json(store.connection(), sql, {store.company_id(), std::string(key)});
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ StoreResult<bool> quote_review_enabled(Store& store) {
   TOVRA_TRY(ensure_quote_review_tables(store));
   std::optional<SqlValue> value = TOVRA_TRY(store.connection().query_value(
       "SELECT enabled FROM sync_quote_review_capability WHERE company_id=?1", {store.company_id()}));
-  return value.has_value() && truthy(*value);
+  return value.has_value() && sql_flag_is_set(*value);
 }
 
 bool quote_review_supported(Store& store) {
@@ -87,12 +78,9 @@ StoreResult<bool> has_active_quote_review_intent(Store& store, std::string_view 
 
 StoreResult<std::vector<nlohmann::json>> list_quote_reviews(Store& store) {
   TOVRA_TRY(ensure_quote_review_tables(store));
-  Statement statement =
-      TOVRA_TRY(store.connection().cached("SELECT body FROM sync_quote_reviews WHERE company_id=?1 ORDER BY id"));
-  statement.bind(1, store.company_id());
-  std::vector<nlohmann::json> reviews;
-  while (TOVRA_TRY(statement.step())) reviews.push_back(TOVRA_TRY(parse_stored_json(statement.column_text(0))));
-  return reviews;
+  return query_stored_json_list(store.connection(),
+                                "SELECT body FROM sync_quote_reviews WHERE company_id=?1 ORDER BY id",
+                                {store.company_id()});
 }
 
 StoreResult<std::optional<nlohmann::json>> quote_review_body(Store& store, std::string_view review_id) {

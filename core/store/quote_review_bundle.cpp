@@ -12,6 +12,7 @@
 #include "core/store/row_operations.h"
 #include "core/store/store.h"
 #include "core/store/stored_json.h"
+#include "core/store/stored_row.h"
 #include "core/store/sync_rows.h"
 
 namespace tovra::store {
@@ -21,17 +22,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kQuotes = "sales_quotes";
-
-bool text_equals(const json& value, std::string_view text) {
-  return value.is_string() && value.get_ref<const std::string&>() == text;
-}
-
-// updated_at as compared by the newer-wins rule: its text, else "".
-std::string updated_at_text(const std::optional<StoredRow>& row) {
-  if (!row) return {};
-  const json& value = json_member(*row, "updated_at");
-  return value.is_string() ? value.get<std::string>() : std::string();
-}
 
 // The text of the first member of `keys` that holds text, else `fallback`.
 std::string first_text(const json& object, std::initializer_list<std::string_view> keys, std::string_view fallback) {
@@ -116,10 +106,10 @@ StoreResult<void> apply_decision(Store& store, const json& bundle) {
   const std::string company_id = TOVRA_TRY(require_review_text(bundle, "companyId"));
 
   const json& command = json_member(bundle, "command");
-  const bool in_scope = company_id == store.company_id() && text_equals(json_member(command, "id"), id) &&
-                        text_equals(json_member(json_member(command, "context"), "sourceId"), source_id) &&
-                        text_equals(json_member(json_member(bundle, "sourceRow"), "id"), source_id) &&
-                        text_equals(json_member(json_member(bundle, "context"), "sourceId"), source_id) &&
+  const bool in_scope = company_id == store.company_id() && json_text_is(json_member(command, "id"), id) &&
+                        json_text_is(json_member(json_member(command, "context"), "sourceId"), source_id) &&
+                        json_text_is(json_member(json_member(bundle, "sourceRow"), "id"), source_id) &&
+                        json_text_is(json_member(json_member(bundle, "context"), "sourceId"), source_id) &&
                         (decision == "newOffer" || decision == "linkOrder");
   if (!in_scope) return refuse("Review result scope mismatch");
 
@@ -156,10 +146,10 @@ StoreResult<void> apply_decision(Store& store, const json& bundle) {
     const std::string target_id = TOVRA_TRY(require_review_text(bundle, "targetId"));
     const json& target_event = json_member(bundle, "targetEvent");
     const json& target_row = json_member(bundle, "targetRow");
-    if (!text_equals(json_member(target_event, "legacyReviewId"), id) ||
-        !text_equals(json_member(target_event, "recordId"), target_id) ||
-        !text_equals(json_member(target_event, "tableName"), kQuotes) ||
-        !text_equals(json_member(target_row, "id"), target_id)) {
+    if (!json_text_is(json_member(target_event, "legacyReviewId"), id) ||
+        !json_text_is(json_member(target_event, "recordId"), target_id) ||
+        !json_text_is(json_member(target_event, "tableName"), kQuotes) ||
+        !json_text_is(json_member(target_row, "id"), target_id)) {
       return refuse("Replacement offer scope mismatch");
     }
     if (!TOVRA_TRY(is_record_retired(store, kQuotes, target_id))) {

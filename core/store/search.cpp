@@ -176,7 +176,8 @@ StoreResult<std::vector<std::string>> query_workspace_search(Connection& connect
       "company_id = ? "
       "UNION ALL "
       "SELECT entity_id FROM workspace_search WHERE entity_type = ? AND company_id = ? AND ("
-      "lower(name) LIKE ? ESCAPE '\\' OR lower(secondary) LIKE ? ESCAPE '\\' OR lower(tertiary) LIKE ? "
+      "tovra_lower(name) LIKE ? ESCAPE '\\' OR tovra_lower(secondary) LIKE ? ESCAPE '\\' OR "
+      "tovra_lower(tertiary) LIKE ? "
       "ESCAPE '\\'))"));
   statement.bind_all(expression, entity_type, company_id, entity_type, company_id, pattern, pattern, pattern);
   std::vector<std::string> ids;

@@ -79,6 +79,15 @@ TEST_F(WorkspaceSearch, WordPrefixesAndSubstringsWithinOneTypeAndCompany) {
   for (const Case& c : cases) EXPECT_EQ(search(c.type, c.query), c.expected) << c.type << " " << c.query;
 }
 
+TEST_F(WorkspaceSearch, SubstringsMatchAcrossNonAsciiCase) {
+  // Mid-word, so only the substring half can find it, and only when it
+  // lowers the non-ASCII capital of the column too.
+  product("p-school", "PETITEÉCOLE crayons", "PE-1");
+  for (const char* query : {"école", "ÉCOLE", "teéc"}) {
+    EXPECT_EQ(search("product", query), (Ids{"p-school"})) << query;
+  }
+}
+
 TEST_F(WorkspaceSearch, UserTextNeverBreaksTheQuery) {
   for (const char* hostile : {"\"",
                               "\"\"\"",

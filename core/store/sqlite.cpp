@@ -326,18 +326,22 @@ SqliteResult<Statement> Connection::cached(std::string_view sql) {
   return Statement(stmt, impl_.get(), std::string(sql));
 }
 
-SqliteResult<void> Connection::execute(std::string_view sql, std::initializer_list<SqlValue> values) {
+SqliteResult<Statement> Connection::cached_bound(std::string_view sql, std::initializer_list<SqlValue> values) {
   auto stmt = cached(sql);
+  if (stmt) stmt->bind_values(std::span<const SqlValue>(values.begin(), values.size()));
+  return stmt;
+}
+
+SqliteResult<void> Connection::execute(std::string_view sql, std::initializer_list<SqlValue> values) {
+  auto stmt = cached_bound(sql, values);
   if (!stmt) return std::unexpected(std::move(stmt).error());
-  stmt->bind_values(std::span<const SqlValue>(values.begin(), values.size()));
   return stmt->run();
 }
 
 SqliteResult<std::optional<SqlValue>> Connection::query_value(std::string_view sql,
                                                               std::initializer_list<SqlValue> values) {
-  auto stmt = cached(sql);
+  auto stmt = cached_bound(sql, values);
   if (!stmt) return std::unexpected(std::move(stmt).error());
-  stmt->bind_values(std::span<const SqlValue>(values.begin(), values.size()));
   auto row = stmt->step();
   if (!row) return std::unexpected(std::move(row).error());
   if (!*row) return std::optional<SqlValue>();
@@ -346,13 +350,25 @@ SqliteResult<std::optional<SqlValue>> Connection::query_value(std::string_view s
 
 SqliteResult<std::int64_t> Connection::query_int64(std::string_view sql,
                                                    std::initializer_list<SqlValue> values) {
-  auto stmt = cached(sql);
+  auto stmt = cached_bound(sql, values);
   if (!stmt) return std::unexpected(std::move(stmt).error());
-  stmt->bind_values(std::span<const SqlValue>(values.begin(), values.size()));
   auto row = stmt->step();
   if (!row) return std::unexpected(std::move(row).error());
   if (!*row) return std::unexpected(sqlite_error(SQLITE_DONE, "Query returned no rows"));
   return stmt->column_int64(0);
+}
+
+SqliteResult<std::vector<std::string>> Connection::query_texts(std::string_view sql,
+                                                               std::initializer_list<SqlValue> values) {
+  auto stmt = cached_bound(sql, values);
+  if (!stmt) return std::unexpected(std::move(stmt).error());
+  std::vector<std::string> texts;
+  while (true) {
+    auto row = stmt->step();
+    if (!row) return std::unexpected(std::move(row).error());
+    if (!*row) return texts;
+    texts.push_back(stmt->column_text(0));
+  }
 }
 
 bool Connection::in_transaction() const { return *this && sqlite3_get_autocommit(impl_->db) == 0; }

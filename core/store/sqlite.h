@@ -46,6 +46,14 @@ using Blob = std::vector<std::uint8_t>;
 // One SQL value as bound or read: NULL, INTEGER, REAL, TEXT or BLOB.
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string, Blob>;
 
+// A flag column's truth: a non-zero integer or real; NULL, text and blobs are
+// false.
+inline bool sql_flag_is_set(const SqlValue& value) {
+  if (const auto* number = std::get_if<std::int64_t>(&value)) return *number != 0;
+  if (const auto* real = std::get_if<double>(&value)) return *real != 0.0;
+  return false;
+}
+
 // Converts a result code of `db` into an error carrying SQLite's message.
 SqliteError sqlite_error(sqlite3* db, int rc);
 // An error with a message of our own (for example the newer-version refusal).
@@ -166,6 +174,9 @@ class Connection {
   SqliteResult<std::optional<SqlValue>> query_value(std::string_view sql,
                                                     std::initializer_list<SqlValue> values = {});
   SqliteResult<std::int64_t> query_int64(std::string_view sql, std::initializer_list<SqlValue> values = {});
+  // The first column of every row as text, in the order the query answers.
+  SqliteResult<std::vector<std::string>> query_texts(std::string_view sql,
+                                                     std::initializer_list<SqlValue> values = {});
 
   // True while a transaction is open (the connection is not in autocommit).
   bool in_transaction() const;
@@ -182,6 +193,9 @@ class Connection {
   void close();
 
  private:
+  // cached(sql) with `values` bound from ?1 on.
+  SqliteResult<Statement> cached_bound(std::string_view sql, std::initializer_list<SqlValue> values);
+
   std::unique_ptr<detail::ConnectionState> impl_;
 };
 

@@ -77,4 +77,10 @@ inline std::unexpected<StoreError> refuse(std::string reason) {
   return std::unexpected(StoreError::write_refused(std::move(reason)));
 }
 
+// The SQLite NOTFOUND error "Query returned no rows", for a row that must
+// exist.
+inline std::unexpected<StoreError> no_row_found() {
+  return std::unexpected(StoreError(sqlite_error(SQLITE_NOTFOUND, "Query returned no rows")));
+}
+
 }  // namespace tovra::store

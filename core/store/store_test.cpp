@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/paths.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -34,14 +36,7 @@ struct OracleColumn {
 };
 
 std::vector<std::pair<std::string, std::vector<OracleColumn>>> read_oracle() {
-  // The oracle folder: TOVRA_DATA_DIR, else beside the source tree.
-  std::string dir;
-  if (const char* data = std::getenv("TOVRA_DATA_DIR")) {
-    dir = data;
-  } else if (const char* source = std::getenv("TOVRA_SOURCE_DIR")) {
-    dir = std::string(source) + "/../shared/data";
-  }
-  EXPECT_FALSE(dir.empty()) << "neither TOVRA_DATA_DIR nor TOVRA_SOURCE_DIR is set";
+  const std::string dir = tovra::testing::data_dir();
   std::ifstream in(dir + "/business-tables.tsv");
   EXPECT_TRUE(in.is_open()) << dir << "/business-tables.tsv";
   std::vector<std::pair<std::string, std::vector<OracleColumn>>> tables;

@@ -40,13 +40,9 @@ StoreResult<std::optional<LocalTerminalGroup>> load_local_terminal_group(Store& 
 
 StoreResult<std::vector<json>> list_local_terminal_groups(Store& store) {
   TOVRA_TRY(ensure_terminal_group_schema(store.connection()));
-  auto statement = TOVRA_TRY(store.connection().cached(
-      "SELECT original FROM local_terminal_groups WHERE company_id=?1 ORDER BY id"));
-  statement.bind(1, store.company_id());
-  std::vector<json> originals;
-  while (TOVRA_TRY(statement.step()))
-    originals.push_back(TOVRA_TRY(parse_stored_json(statement.column_text(0))));
-  return originals;
+  return query_stored_json_list(store.connection(),
+                                "SELECT original FROM local_terminal_groups WHERE company_id=?1 ORDER BY id",
+                                {store.company_id()});
 }
 
 StoreResult<void> set_terminal_group_proof(Store& store, std::string_view group_id, const json& proof) {

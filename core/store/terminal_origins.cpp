@@ -118,12 +118,9 @@ StoreResult<void> set_local_terminal_supported(Store& store, bool supported) {
 StoreResult<std::vector<json>> read_terminal_facts(Store& store, std::string_view table) {
   TOVRA_TRY(ensure_terminal_schema(store.connection()));
   if (!is_fact_table(table)) return refuse("Invalid terminal fact table");
-  auto statement = TOVRA_TRY(
-      store.connection().prepare(fact_sql(table, "SELECT body FROM ", " WHERE company_id=?1 ORDER BY id")));
-  statement.bind(1, store.company_id());
-  std::vector<json> facts;
-  while (TOVRA_TRY(statement.step())) facts.push_back(TOVRA_TRY(parse_stored_json(statement.column_text(0))));
-  return facts;
+  return query_stored_json_list(store.connection(),
+                                fact_sql(table, "SELECT body FROM ", " WHERE company_id=?1 ORDER BY id"),
+                                {store.company_id()});
 }
 
 StoreResult<std::optional<json>> load_terminal_fact(Store& store, std::string_view table,

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 namespace tovra::store {
 
 namespace {
@@ -22,6 +24,24 @@ Parts split(Instant instant) {
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                       hms.hours().count(), hms.minutes().count(), hms.seconds().count()),
           nanos};
+}
+
+bool take_digits(std::string_view& text, std::size_t count, int& out) {
+  if (text.size() < count) return false;
+  out = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  text.remove_prefix(count);
+  return true;
+}
+
+bool take_char(std::string_view& text, std::string_view allowed) {
+  if (text.empty() || allowed.find(text.front()) == std::string_view::npos) return false;
+  text.remove_prefix(1);
+  return true;
 }
 
 }  // namespace
@@ -55,6 +75,56 @@ std::string now_rfc3339() { return rfc3339_text(now_utc()); }
 
 std::int64_t now_unix_millis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(now_utc().time_since_epoch()).count();
+}
+
+std::optional<Instant> parse_rfc3339(std::string_view text, DateTimeSeparator separator) {
+  using namespace std::chrono;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  const std::string_view separators = separator == DateTimeSeparator::kT ? "Tt" : "Tt ";
+  if (!take_digits(text, 4, y) || !take_char(text, "-") || !take_digits(text, 2, mo) ||
+      !take_char(text, "-") || !take_digits(text, 2, d) || !take_char(text, separators) ||
+      !take_digits(text, 2, h) || !take_char(text, ":") || !take_digits(text, 2, mi) ||
+      !take_char(text, ":") || !take_digits(text, 2, s)) {
+    return std::nullopt;
+  }
+  year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!date.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
+  std::int64_t nanos = 0;
+  if (!text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    int digits = 0;
+    while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+      if (digits < 9) nanos = nanos * 10 + (text.front() - '0');
+      ++digits;
+      text.remove_prefix(1);
+    }
+    if (digits == 0) return std::nullopt;
+    for (int i = digits; i < 9; ++i) nanos *= 10;
+  }
+  std::int64_t offset_minutes = 0;
+  if (take_char(text, "Zz")) {
+    // UTC
+  } else if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    int sign = text.front() == '-' ? -1 : 1;
+    text.remove_prefix(1);
+    int oh = 0, om = 0;
+    if (!take_digits(text, 2, oh) || !take_char(text, ":") || !take_digits(text, 2, om) || oh > 23 ||
+        om > 59) {
+      return std::nullopt;
+    }
+    offset_minutes = sign * (oh * 60 + om);
+  } else {
+    return std::nullopt;
+  }
+  if (!text.empty()) return std::nullopt;
+  // Whole seconds first: years past 2262 do not fit nanoseconds in 64 bits,
+  // and such instants saturate (they still compare correctly with now).
+  sys_seconds whole = sys_days(date) + hours(h) + minutes(mi) + seconds(s) - minutes(offset_minutes);
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1'000'000'000 - 1;
+  std::int64_t count = whole.time_since_epoch().count();
+  if (count > kLimit) return Instant::max();
+  if (count < -kLimit) return Instant::min();
+  return Instant(duration_cast<nanoseconds>(whole.time_since_epoch()) + nanoseconds(nanos));
 }
 
 }  // namespace tovra::store

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tovra::store {
 
@@ -22,5 +24,16 @@ std::string now_rfc3339_millis();
 std::string now_rfc3339();
 // Unix milliseconds of now.
 std::int64_t now_unix_millis();
+
+// What may stand between the date and the time in a parsed text: 'T' or 't'
+// only, or also a space (which RFC 3339 lets applications accept).
+enum class DateTimeSeparator { kT, kTOrSpace };
+
+// An RFC 3339 date-time ("2024-05-01T08:30:00.5+03:00", "...Z", any number of
+// fraction digits, of which nine count) as a UTC instant; none when the text
+// is not one. Instants beyond the nanosecond range (years past 2262) saturate
+// to Instant::max() / Instant::min(), so they still compare correctly.
+std::optional<Instant> parse_rfc3339(std::string_view text,
+                                     DateTimeSeparator separator = DateTimeSeparator::kT);
 
 }  // namespace tovra::store
