@@ -130,17 +130,7 @@ def parse_type(text: str, line: int) -> Type:
     m = re.fullmatch(r"(\w+)\s*<(.*)>", text)
     if m:
         kind, inner = m.group(1), m.group(2)
-        parts, depth, start = [], 0, 0
-        for i, ch in enumerate(inner):
-            if ch == "<":
-                depth += 1
-            elif ch == ">":
-                depth -= 1
-            elif ch == "," and depth == 0:
-                parts.append(inner[start:i])
-                start = i + 1
-        parts.append(inner[start:])
-        args = tuple(parse_type(p, line) for p in parts)
+        args = tuple(parse_type(p, line) for p in split_top(inner))
         arity = {"list": 1, "opt": 1, "sink": 1, "pair": 2, "map": 2}
         if kind not in arity or len(args) != arity[kind]:
             raise DefinitionError(f"line {line}: bad type {text!r}")

@@ -121,6 +121,21 @@ namespace detail {
 // A job waiting for a job queued behind itself would hang the thread, and
 // every workspace with it, for good: such a call is refused as a fault.
 void refuse_wait_on_own_thread(const WorkspaceThread& thread);
+
+// Queues `job` and blocks for its answer; a job dropped unrun answers "the
+// workspace thread stopped answering".
+template <class R>
+R queue_and_wait(WorkspaceThread& thread, WorkspaceJob job, std::future<R>& answer) {
+  refuse_wait_on_own_thread(thread);
+  if (!thread.queue(std::move(job))) throw_outlives_process();
+  answer.wait();
+  try {
+    return answer.get();
+  } catch (const std::future_error& error) {
+    if (error.code() == std::future_errc::broken_promise) throw_stopped_answering();
+    throw;
+  }
+}
 }  // namespace detail
 
 // Runs `work(WorkspaceRegistry&)` on `thread` and returns its value; blocks
@@ -151,15 +166,7 @@ auto run_on(WorkspaceThread& thread, Work work, JobKind kind = JobKind::Immediat
       }
     }
   };
-  detail::refuse_wait_on_own_thread(thread);
-  if (!thread.queue(std::move(job))) detail::throw_outlives_process();
-  answer.wait();
-  try {
-    return answer.get();
-  } catch (const std::future_error& error) {
-    if (error.code() == std::future_errc::broken_promise) detail::throw_stopped_answering();
-    throw;
-  }
+  return detail::queue_and_wait(thread, std::move(job), answer);
 }
 
 // run_on the process's workspace thread.
@@ -246,15 +253,7 @@ R run_deferred_on(WorkspaceThread& thread, Start start) {
       JobCompletion<R>(held).panic(std::current_exception());
     }
   };
-  detail::refuse_wait_on_own_thread(thread);
-  if (!thread.queue(std::move(job))) detail::throw_outlives_process();
-  answer.wait();
-  try {
-    return answer.get();
-  } catch (const std::future_error& error) {
-    if (error.code() == std::future_errc::broken_promise) detail::throw_stopped_answering();
-    throw;
-  }
+  return detail::queue_and_wait(thread, std::move(job), answer);
 }
 
 // run_deferred_on the process's workspace thread.

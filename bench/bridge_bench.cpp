@@ -1,0 +1,185 @@
+// Bridge figures: the round trip of a synchronous call (arguments in, frame
+// back, frame freed) and of an asynchronous call (arguments in, frame at the
+// registered post function), each beside a direct C++ call of the same core
+// function. The summary at the end gives each bridge time over its direct one.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bridge/codec/codec.h"
+#include "bridge/generated/api.h"
+#include "core/bridge/tovra_bridge.h"
+
+namespace {
+
+namespace api = tovra::bridge::api;
+namespace codec = tovra::bridge::codec;
+
+constexpr int32_t kLabelSymbologies = 182;  // sync: -> list<text>
+constexpr int32_t kWorkspaceCompanyId = 513;  // async: handle i64 -> text
+constexpr int64_t kReplyPort = 7;
+const std::string kCompany = "bench-company";
+
+// The frames that reached the post function: a count to wait on and the last
+// frame's bytes.
+std::atomic<uint64_t> posted{0};
+std::vector<uint8_t> last_frame;
+
+bool post(int64_t /*port*/, const uint8_t* frame, int32_t len) {
+  last_frame.assign(frame, frame + len);
+  posted.fetch_add(1, std::memory_order_release);
+  posted.notify_one();
+  return true;
+}
+
+void register_post_once() {
+  static const bool registered = [] {
+    tovra_register_post(&post);
+    return true;
+  }();
+  (void)registered;
+}
+
+// The success frame of a text result: kind 0, int32 byte count, the bytes.
+std::vector<uint8_t> text_success_frame(const std::string& text) {
+  codec::Writer w;
+  w.put_byte(0);
+  codec::write(w, text);
+  return {w.data(), w.data() + w.size()};
+}
+
+void BM_SyncBridge_LabelSymbologies(benchmark::State& state) {
+  TovraSyncResult first = dispatch_sync_call(kLabelSymbologies, nullptr, 0, 0);
+  const bool success = first.len > 0 && first.ptr[0] == 0;
+  tovra_sync_result_free(first.ptr, first.len);
+  if (!success) {
+    state.SkipWithError("the synchronous call did not answer a success frame");
+    return;
+  }
+  for (auto _ : state) {
+    TovraSyncResult result = dispatch_sync_call(kLabelSymbologies, nullptr, 0, 0);
+    benchmark::DoNotOptimize(result.ptr);
+    tovra_sync_result_free(result.ptr, result.len);
+  }
+}
+BENCHMARK(BM_SyncBridge_LabelSymbologies);
+
+void BM_SyncDirect_LabelSymbologies(benchmark::State& state) {
+  for (auto _ : state) {
+    auto symbologies = api::domain_label_symbologies();
+    benchmark::DoNotOptimize(symbologies);
+  }
+}
+BENCHMARK(BM_SyncDirect_LabelSymbologies);
+
+// An open memory workspace for the company id calls, closed at the end.
+class MemoryWorkspace {
+ public:
+  MemoryWorkspace() {
+    auto opened = api::open_memory_workspace_store(kCompany);
+    if (opened) handle_ = *opened;
+  }
+  ~MemoryWorkspace() {
+    if (handle_) (void)api::close_workspace_store(*handle_);
+  }
+  MemoryWorkspace(const MemoryWorkspace&) = delete;
+  MemoryWorkspace& operator=(const MemoryWorkspace&) = delete;
+  const std::optional<int64_t>& handle() const { return handle_; }
+
+ private:
+  std::optional<int64_t> handle_;
+};
+
+// One asynchronous call of workspace_company_id, waiting for its frame.
+void company_id_through_bridge(int64_t handle) {
+  codec::Writer w;
+  codec::write(w, handle);
+  const auto length = static_cast<int32_t>(w.size());
+  uint8_t* args = tovra_buffer_alloc(length);
+  std::memcpy(args, w.data(), w.size());
+  const uint64_t before = posted.load(std::memory_order_acquire);
+  dispatch_async_call(kWorkspaceCompanyId, kReplyPort, args, length, length);
+  posted.wait(before, std::memory_order_acquire);
+}
+
+void BM_AsyncBridge_WorkspaceCompanyId(benchmark::State& state) {
+  register_post_once();
+  MemoryWorkspace workspace;
+  if (!workspace.handle()) {
+    state.SkipWithError("could not open a memory workspace");
+    return;
+  }
+  company_id_through_bridge(*workspace.handle());
+  if (last_frame != text_success_frame(kCompany)) {
+    state.SkipWithError("the asynchronous call did not post the company id");
+    return;
+  }
+  for (auto _ : state) company_id_through_bridge(*workspace.handle());
+}
+BENCHMARK(BM_AsyncBridge_WorkspaceCompanyId);
+
+void BM_AsyncDirect_WorkspaceCompanyId(benchmark::State& state) {
+  MemoryWorkspace workspace;
+  if (!workspace.handle()) {
+    state.SkipWithError("could not open a memory workspace");
+    return;
+  }
+  for (auto _ : state) {
+    auto company = api::workspace_company_id(*workspace.handle());
+    benchmark::DoNotOptimize(company);
+  }
+}
+BENCHMARK(BM_AsyncDirect_WorkspaceCompanyId);
+
+// The console report, keeping each benchmark's time per iteration for the
+// summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colour only on a terminal, so that piped figures stay plain text.
+  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(reports);
+  }
+
+  void print_ratio(const char* what, const std::string& bridge, const std::string& direct) const {
+    auto b = times_.find(bridge);
+    auto d = times_.find(direct);
+    if (b == times_.end() || d == times_.end() || d->second <= 0) return;
+    std::printf("%s: bridge %.0f ns, direct %.0f ns, ratio %.1fx, bridge overhead %.0f ns\n", what,
+                b->second, d->second, b->second / d->second, b->second - d->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratio("sync domain_label_symbologies", "BM_SyncBridge_LabelSymbologies",
+                       "BM_SyncDirect_LabelSymbologies");
+  reporter.print_ratio("async workspace_company_id", "BM_AsyncBridge_WorkspaceCompanyId",
+                       "BM_AsyncDirect_WorkspaceCompanyId");
+  benchmark::Shutdown();
+  return 0;
+}
