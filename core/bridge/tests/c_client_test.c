@@ -110,19 +110,10 @@ int main(int argc, char** argv) {
 
   /* Asynchronous: tables_awaiting_row_mapping (507), no arguments: the frame
    * is success and an empty list, 0 0 0 0 0, on the reply port. */
-  dispatch_async_call_(507, 42, NULL, 0, 0);
-  struct timespec deadline;
-  clock_gettime(CLOCK_REALTIME, &deadline);
-  deadline.tv_sec += 5;
-  pthread_mutex_lock(&lock);
-  while (posted_len < 0) {
-    if (pthread_cond_timedwait(&arrived, &lock, &deadline) != 0) break;
-  }
-  CHECK(posted_port == 42);
-  CHECK(posted_len == 5);
+  uint8_t frame[256];
+  int32_t frame_len = call_async(dispatch_async_call_, 507, 42, NULL, 0, frame);
   const uint8_t empty_list[] = {0, 0, 0, 0, 0};
-  CHECK(posted_len == 5 && memcmp(posted, empty_list, 5) == 0);
-  pthread_mutex_unlock(&lock);
+  CHECK(frame_len == 5 && memcmp(frame, empty_list, 5) == 0);
 
   /* A memory workspace through the registry: open_memory_workspace_store
    * (422, text) answers success and the i64 handle, workspace_company_id (513,
@@ -130,8 +121,6 @@ int main(int argc, char** argv) {
    * success alone. */
   static const char company[] = "c-client-company";
   const int32_t company_len = (int32_t)strlen(company);
-  uint8_t frame[256];
-  int32_t frame_len;
 
   args = tovra_buffer_alloc_(4 + company_len);
   memcpy(args, &company_len, 4);
