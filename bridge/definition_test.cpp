@@ -2,8 +2,6 @@
 // in TOVRA_DATA_DIR): ids are the contract with the app and never move.
 #include <gtest/gtest.h>
 
-#include "testing/paths.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "bridge/generated/functions.h"
+#include "testing/paths.h"
 
 namespace tovra::bridge {
 namespace {
@@ -76,6 +75,21 @@ TEST(FunctionTable, ModesNamesAndCamelForms) {
   };
   EXPECT_EQ(camel(336), "domainRoundMoney");
   EXPECT_EQ(camel(73), "domainBase64UrlDecodeBytes");
+}
+
+TEST(FunctionTable, EverySignatureIsWrittenDown) {
+  for (const FunctionInfo& f : kFunctions) EXPECT_TRUE(f.signature_known) << f.name << " is still pending";
+  // Functions that cannot fail have no error result: only a panic ends them.
+  auto fails = [](std::string_view name) {
+    for (const FunctionInfo& f : kFunctions)
+      if (f.name == name) return f.can_fail;
+    ADD_FAILURE() << name;
+    return false;
+  };
+  EXPECT_FALSE(fails("init_app"));
+  EXPECT_FALSE(fails("domain_next_document_number"));
+  EXPECT_TRUE(fails("domain_can_create_invoice_for_sales_order"));
+  EXPECT_TRUE(fails("read_by_id"));
 }
 
 }  // namespace

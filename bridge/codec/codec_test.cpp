@@ -99,7 +99,7 @@ TEST(CodecGolden, ListOfPairsAndRecordsRoundTrip) {
   EXPECT_EQ(map.at("a"), 2.0);
 
   DomainDocumentDraft draft;
-  draft.kindLabel = "Invoice";
+  draft.kind = "Invoice";
   draft.total = 12.5;
   draft.lines = {{"SKU", "Tea", 2, 3.5, 7}};
   draft.branding = DomainDocumentBranding{};
