@@ -14,9 +14,10 @@ revision. From it this script writes, into OUTPUT_DIR:
   api.h          the core functions the dispatch calls, with exact signatures (core)
   dispatch_*.cpp the core's entries and its two dispatch tables (core)
   stubs.cpp      bodies for functions whose core work is not written yet (core)
+  client_calls.h, client_calls.cpp
+                 the app's lowerCamelCase call wrappers, one per function (app)
 
-Each output is a function of the parsed definition (see OUTPUTS at the end);
-the app's call wrappers are one more such function when the app needs them.
+Each output is a function of the parsed definition (see OUTPUTS at the end).
 Files are rewritten only when their text changes, so a definition edit that
 leaves an output alone does not rebuild what includes it.
 """
@@ -538,6 +539,199 @@ def emit_argument_decoders(d: Definition) -> str:
     return "".join(out)
 
 
+# ---------------------------------------------------------------- app side
+
+# Arguments that the app passes with the same value in every call: the app's
+# wrapper has no parameter for them and writes the value itself in its place
+# in the wire order. Keyed by native name; each entry is (wire position, what
+# is written). "absent" fits any optional and "empty" any list or map; the
+# other kinds must match the parameter's type.
+APP_CONSTANTS = {
+    "purge_local_rows": [(3, ("enum", "PurgeReason", 0))],
+    "legacy_quote_review_context": [(5, ("i64", 30))],
+    "build_dashboard_reports_json": [(1, ("text", ""))],
+    "build_report_json": [(1, ("text", ""))],
+    "build_sales_report_bundle_by_key": [(2, ("text", "0000-01-01")), (3, ("text", "9999-12-31")),
+                                         (5, ("absent",))],
+    "build_stock_movement_report_json": [(1, ("absent",))],
+    "filter_statement_rows_json": [(2, ("text", ""))],
+    "start_lan_hub": [(3, ("absent",))],
+    "command_diagnostics": [(2, ("i64", 25))],
+    "pull_sync": [(1, ("bool", False))],
+    "domain_normalize_doc_prefix": [(1, ("text", "POS"))],
+    "domain_sales_quote_document_draft": [(2, ("absent",))],
+    "domain_invoice_document_draft": [(2, ("absent",))],
+    "domain_purchase_order_document_draft": [(2, ("absent",))],
+    "domain_sales_order_document_draft": [(2, ("absent",)), (3, ("absent",)), (4, ("absent",))],
+    "domain_build_sales_order_revision_json": [(5, ("absent",))],
+    "domain_js_to_number": [(2, ("absent",))],
+    "domain_pos_discount_amount": [(3, ("text", "amount"))],
+    "domain_reconcile_pos_shift": [(0, ("absent",))],
+    "domain_online_order_matches_filter": [(0, ("text", "active"))],
+    "domain_preview_opening_stock_import_json": [(5, ("absent",))],
+    "domain_preview_vivevu_books_import_json": [(3, ("bool", True))],
+    "domain_preview_inflow_import_json": [(4, ("text", "create_placeholder")), (5, ("text", "current_state"))],
+    "domain_build_stock_count_rows_async": [(0, ("empty",))],
+    "domain_normalize_tovra_settings": [(1, ("text", ""))],
+    "domain_country_settings_patch": [(1, ("bool", False))],
+    "domain_wrap_item_code": [(1, ("i64", 14))],
+    "domain_menu_command_id": [(2, ("absent",))],
+}
+
+
+# Functions the app never calls through a wrapper: start-up runs init_app itself.
+APP_WITHOUT_WRAPPER = {"init_app"}
+
+
+def has_app_wrapper(fn: Function) -> bool:
+    return not fn.pending and fn.name not in APP_WITHOUT_WRAPPER
+
+
+def app_cpp(t: Type) -> str:
+    """The app's spelling of a wire type: records and enums live in
+    tovra::bridge, which the app's namespace does not contain."""
+    if t.kind == "named":
+        return f"::tovra::bridge::{t.name}"
+    if t.kind == "list":
+        return f"std::vector<{app_cpp(t.args[0])}>"
+    if t.kind == "opt":
+        return f"std::optional<{app_cpp(t.args[0])}>"
+    if t.kind == "pair":
+        return f"std::pair<{app_cpp(t.args[0])}, {app_cpp(t.args[1])}>"
+    if t.kind == "map":
+        return f"std::unordered_map<{app_cpp(t.args[0])}, {app_cpp(t.args[1])}>"
+    return cpp(t)
+
+
+def cpp_text_literal(text: str) -> str:
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def constant_expression(d: Definition, t: Type, value: tuple) -> str | None:
+    """The C++ expression that writes value as a t, or None when they do not fit."""
+    kind = value[0]
+    if kind == "absent":
+        return f"{app_cpp(t)}()" if t.kind == "opt" else None
+    if kind == "empty":
+        return f"{app_cpp(t)}()" if t.kind in ("list", "map") else None
+    if kind == "enum":
+        name, index = value[1], value[2]
+        if t.kind != "named" or t.name != name or name not in d.enums or index >= len(d.enums[name].members):
+            return None
+        return f"::tovra::bridge::{name}::{d.enums[name].members[index]}"
+    if t.kind != "scalar" or t.name != kind:
+        return None
+    if kind == "text":
+        return f"std::string({cpp_text_literal(value[1])})"
+    if kind == "bool":
+        return "true" if value[1] else "false"
+    if kind == "i64":
+        return f"int64_t{{{value[1]}}}"
+    return None
+
+
+def app_constants(d: Definition, fn: Function) -> dict:
+    """Wire position -> C++ expression for the constants that apply to fn."""
+    out = {}
+    for position, value in APP_CONSTANTS.get(fn.name, []):
+        if fn.pending or position >= len(fn.params):
+            continue
+        expr = constant_expression(d, fn.params[position].type, value)
+        if expr is not None:
+            out[position] = expr
+    return out
+
+
+def unapplied_constants(d: Definition) -> list:
+    """Constants the definition does not take as written: a function that is
+    missing, or a parameter whose type does not fit. The wrapper then keeps
+    that parameter; generate_test.py insists this list is empty."""
+    by_name = {fn.name: fn for fn in d.functions}
+    missing = []
+    for name, entries in APP_CONSTANTS.items():
+        fn = by_name.get(name)
+        applied = app_constants(d, fn) if fn else {}
+        for position, value in entries:
+            if position not in applied:
+                missing.append((name, position, value))
+    return missing
+
+
+def app_signature(d: Definition, fn: Function) -> tuple:
+    """(return type, parameter list, call arguments) of fn's wrapper."""
+    constants = app_constants(d, fn)
+    params, args = [], []
+    item = None
+    for i, p in enumerate(fn.params):
+        if p.type.kind == "sink":
+            item = p.type.args[0]
+            args.append("StreamPort{}")
+        elif i in constants:
+            args.append(constants[i])
+        else:
+            ptype = app_cpp(p.type) if (p.type.kind == "scalar" and p.type.name not in ("text", "bytes")) \
+                or (p.type.kind == "named" and p.type.name in d.enums) else f"const {app_cpp(p.type)}&"
+            params.append(f"{ptype} {p.name}")
+            args.append(p.name)
+    value = "void" if fn.result.kind == "unit" else app_cpp(fn.result)
+    if item is not None:
+        returns = f"BridgeStream<{app_cpp(item)}>"
+    elif fn.mode == "async":
+        returns = f"QCoro::Task<{value}>"
+    else:
+        returns = value
+    return returns, ", ".join(params), args, value, item
+
+
+def app_spec(fn: Function) -> str:
+    return f"CallSpec{{{fn.id}, \"{fn.name}\", {'true' if fn.fails else 'false'}}}"
+
+
+def emit_client_calls_h(d: Definition) -> str:
+    out = [HEADER, "#pragma once\n",
+           "// The app's bridge calls: one wrapper per bridge function, named as the\n"
+           "// native function in lowerCamelCase. A wrapper only forwards to the call\n"
+           "// path (app/native/bridge/bridge_call.h): an asynchronous function answers a\n"
+           "// task, a synchronous one its value, a streaming one its stream. Failures\n"
+           "// are BridgeException (native error), BridgePanicException (native panic),\n"
+           "// BridgeStateError (called before the bridge was started) and\n"
+           "// BridgeDecodeError (a malformed answer). Functions whose signature is not\n"
+           "// in the definition yet have no wrapper.\n\n",
+           "#include <cstdint>\n#include <optional>\n#include <string>\n#include <unordered_map>\n"
+           "#include <utility>\n#include <vector>\n\n#include <qcoro/qcorotask.h>\n\n",
+           '#include "app/native/bridge/bridge_stream.h"\n#include "bridge/generated/records.h"\n\n',
+           "namespace tovra::app::native {\n\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        if not has_app_wrapper(fn):
+            continue
+        returns, params, _, _, _ = app_signature(d, fn)
+        fails = "fails" if fn.fails else "infallible"
+        out.append(f"// {fn.id} {fn.name} ({fn.mode}, {fn.module}, {fails})\n"
+                   f"{returns} {fn.camel}({params});\n")
+    out.append("\n}  // namespace tovra::app::native\n")
+    return "".join(out)
+
+
+def emit_client_calls_cpp(d: Definition) -> str:
+    out = [HEADER, '#include "bridge/generated/client_calls.h"\n\n',
+           '#include "app/native/bridge/bridge_call.h"\n\n',
+           "namespace tovra::app::native {\n\n"]
+    for fn in sorted(d.functions, key=lambda f: f.id):
+        if not has_app_wrapper(fn):
+            continue
+        returns, params, args, value, item = app_signature(d, fn)
+        call_args = ", ".join([app_spec(fn)] + args)
+        if item is not None:
+            body = f"return callStream<{app_cpp(item)}>({call_args});"
+        elif fn.mode == "async":
+            body = f"return callAsync<{value}>({call_args});"
+        else:
+            body = f"return callSync<{value}>({call_args});"
+        out.append(f"{returns} {fn.camel}({params}) {{\n  {body}\n}}\n\n")
+    out.append("}  // namespace tovra::app::native\n")
+    return "".join(out)
+
+
 OUTPUTS = {
     "records.h": emit_records,
     "argument_decoders.h": emit_argument_decoders,
@@ -545,6 +739,8 @@ OUTPUTS = {
     "api.h": emit_api,
     "stubs.cpp": emit_stubs,
     "dispatch_tables.cpp": emit_dispatch_tables,
+    "client_calls.h": emit_client_calls_h,
+    "client_calls.cpp": emit_client_calls_cpp,
 }
 for _chunk in range(DISPATCH_CHUNKS):
     OUTPUTS[f"dispatch_{_chunk}.cpp"] = lambda d, c=_chunk: emit_dispatch_chunk(d, c)

@@ -58,5 +58,55 @@ class DefinitionRules(unittest.TestCase):
         self.assertEqual(len(d.functions), 500)
 
 
+class AppWrappers(unittest.TestCase):
+    def emit(self, fns):
+        d = parse_text(BASE + fns)
+        return generate.emit_client_calls_h(d), generate.emit_client_calls_cpp(d)
+
+    def test_each_mode_has_its_return_form(self):
+        header, source = self.emit(
+            "fn 1 read_all async workspace fails : handle i64, table text -> text\n"
+            "fn 2 domain_round sync domain : amount f64, kind Kind, pairs list<Pair> -> opt<Pair>\n"
+            "fn 3 watch_tables async workspace fails : sink sink<Pair>, handle i64 -> unit\n"
+            "fn 4 save_row async workspace fails : handle i64 -> unit\n"
+            "fn 5 later sync domain pending\n"
+            "fn 408 init_app async backend : -> unit\n")
+        self.assertIn("QCoro::Task<std::string> readAll(int64_t handle, const std::string& table);", header)
+        self.assertIn("std::optional<::tovra::bridge::Pair> domainRound(double amount, ::tovra::bridge::Kind kind, "
+                      "const std::vector<::tovra::bridge::Pair>& pairs);", header)
+        self.assertIn("BridgeStream<::tovra::bridge::Pair> watchTables(int64_t handle);", header)
+        self.assertIn("QCoro::Task<void> saveRow(int64_t handle);", header)
+        # No wrapper without a signature, and none for the start-up initialiser.
+        self.assertNotIn("later", header)
+        self.assertNotIn("initApp", header)
+        self.assertIn('return callAsync<std::string>(CallSpec{1, "read_all", true}, handle, table);', source)
+        self.assertIn('return callSync<std::optional<::tovra::bridge::Pair>>(CallSpec{2, "domain_round", false}, '
+                      'amount, kind, pairs);', source)
+        # The sink goes where the definition puts it: first.
+        self.assertIn('callStream<::tovra::bridge::Pair>(CallSpec{3, "watch_tables", true}, StreamPort{}, handle);',
+                      source)
+
+    def test_constant_arguments_are_written_in_place(self):
+        header, source = self.emit(
+            "fn 1 domain_wrap_item_code sync domain : code text, width i64 -> text\n"
+            "fn 2 domain_menu_command_id sync domain : prefix text, item text, variant opt<text> -> text\n"
+            "fn 3 domain_normalize_doc_prefix sync domain fails : prefix text, fallback text -> text\n")
+        self.assertIn("std::string domainWrapItemCode(const std::string& code);", header)
+        self.assertIn("code, int64_t{14});", source)
+        self.assertIn("std::string domainMenuCommandId(const std::string& prefix, const std::string& item);", header)
+        self.assertIn("prefix, item, std::optional<std::string>());", source)
+        self.assertIn('prefix, std::string("POS"));', source)
+
+    def test_a_constant_that_does_not_fit_keeps_the_parameter(self):
+        d = parse_text(BASE + "fn 1 domain_wrap_item_code sync domain : code text, width text -> text\n")
+        self.assertIn("const std::string& width", generate.emit_client_calls_h(d))
+        self.assertIn(("domain_wrap_item_code", 1, ("i64", 14)), generate.unapplied_constants(d))
+
+    def test_every_constant_applies_to_the_repository_definition(self):
+        here = os.path.dirname(os.path.abspath(__file__))
+        d = generate.parse(os.path.join(here, "..", "bridge.def"))
+        self.assertEqual(generate.unapplied_constants(d), [])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -16,6 +16,7 @@
 #include "bridge/codec/codec.h"
 #include "bridge/generated/functions.h"
 #include "core/bridge/handler.h"
+#include "core/bridge/tests/posted_frames.h"
 #include "core/bridge/tovra_bridge.h"
 
 namespace tovra::bridge {
@@ -30,41 +31,11 @@ constexpr int32_t kReadAll = 446;             // async: i64, text
 constexpr int32_t kInitApp = 408;
 constexpr int32_t kDeliberatePanic = 59;
 constexpr int32_t kTablesAwaitingRowMapping = 507;
-constexpr int32_t kWatchTables = 511;         // async: sink, i64
+constexpr int32_t kWatchTables = 511;  // async: sink, i64
 constexpr int32_t kAnyPort = 0;
 
 // Frames posted to the app, by port.
-class Ports {
- public:
-  static Ports& instance() {
-    static Ports ports;
-    return ports;
-  }
-  static bool post(int64_t port, const uint8_t* frame, int32_t len) {
-    Ports& p = instance();
-    {
-      std::lock_guard lock(p.mutex_);
-      p.frames_[port].emplace_back(frame, frame + len);
-    }
-    p.arrived_.notify_all();
-    return true;
-  }
-  // Waits until the port holds count frames (or a few seconds pass).
-  std::vector<Bytes> wait(int64_t port, size_t count) {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, 5s, [&] { return frames_[port].size() >= count; });
-    return frames_[port];
-  }
-  std::vector<Bytes> now(int64_t port) {
-    std::lock_guard lock(mutex_);
-    return frames_[port];
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::map<int64_t, std::vector<Bytes>> frames_;
-};
+using Ports = tovra::testing::PostedFrames;
 
 int64_t next_port() {
   static std::atomic<int64_t> port{100};
@@ -148,13 +119,15 @@ TEST_F(BridgeDispatch, MalformedSynchronousArgumentsGivePanicFrames) {
   }
   auto [kind, text] = text_frame(call_sync(kIsSelectableStatus, args(encode(std::string("a\xFF")))));
   EXPECT_EQ(kind, 3);
-  EXPECT_EQ(text.rfind("called `Result::unwrap()` on an `Err` value: invalid utf-8 sequence from index 1", 0), 0u)
+  EXPECT_EQ(text.rfind("called `Result::unwrap()` on an `Err` value: invalid utf-8 sequence from index 1", 0),
+            0u)
       << text;
 
   // The library serves the next call: a well-formed request reaches the
   // function, whose body is not written yet.
   auto next = text_frame(call_sync(kIsSelectableStatus, args(good, 64)));
-  EXPECT_EQ(next, std::make_pair(1, std::string("domain_is_selectable_sales_order_status is not available yet")));
+  EXPECT_EQ(next,
+            std::make_pair(1, std::string("domain_is_selectable_sales_order_status is not available yet")));
 }
 
 TEST_F(BridgeDispatch, MalformedAsynchronousArgumentsPostOnePanicFrame) {
@@ -179,8 +152,10 @@ TEST_F(BridgeDispatch, MalformedAsynchronousArgumentsPostOnePanicFrame) {
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(Ports::instance().now(port).size(), 1u) << c.what << ": exactly one frame";
   }
+  // A well-formed call then reaches the function, which looks for a
+  // workspace this test never opened.
   auto next = text_frame(call_async(kDocumentLines, args(encode(int64_t{1}, int32_t{2}, std::string("d")))));
-  EXPECT_EQ(next, std::make_pair(1, std::string("document_lines is not available yet")));
+  EXPECT_EQ(next, std::make_pair(1, std::string("workspace 1 is not open")));
 }
 
 TEST_F(BridgeDispatch, AsynchronousResults) {
@@ -194,8 +169,8 @@ TEST_F(BridgeDispatch, AsynchronousResults) {
 TEST_F(BridgeDispatch, CommandDiagnosticsRefusesNegativePageSizes) {
   constexpr int32_t kCommandDiagnostics = 39;
   auto call = [](int64_t page_size) {
-    return text_frame(call_async(kCommandDiagnostics,
-                                 args(encode(int64_t{1}, std::string("u1"), page_size, std::optional<int64_t>{}))));
+    return text_frame(call_async(kCommandDiagnostics, args(encode(int64_t{1}, std::string("u1"), page_size,
+                                                                  std::optional<int64_t>{}))));
   };
   EXPECT_EQ(call(-1), std::make_pair(1, std::string("Page size must be positive.")));
   EXPECT_EQ(call(0), std::make_pair(1, std::string("command_diagnostics is not available yet")));

@@ -8,8 +8,12 @@
 #include "bridge/generated/records.h"
 #include "core/bridge/watch.h"
 #include "core/bridge/workspace_thread.h"
+#include "core/store/audit_prune.h"
+#include "core/store/column_refresh.h"
+#include "core/store/json_text.h"
 #include "core/store/row_operations.h"
 #include "core/store/text.h"
+#include "core/store/time_text.h"
 
 namespace tovra::bridge {
 
@@ -38,6 +42,15 @@ Result<OpenWorkspace*> WorkspaceRegistry::lookup(std::int64_t handle) {
 
 bool WorkspaceRegistry::erase(std::int64_t handle) { return workspaces_.erase(handle) > 0; }
 
+ScheduledWork WorkspaceRegistry::schedule(std::chrono::milliseconds delay, RegistryWork work) {
+  if (!scheduler_) return {};
+  return scheduler_(delay, std::move(work));
+}
+
+std::int64_t register_open_workspace(WorkspaceRegistry& registry, store::Store opened) {
+  return registry.insert(std::move(opened));
+}
+
 bool WorkspaceRegistry::has_open_transaction(std::int64_t handle) const {
   auto it = workspaces_.find(handle);
   return it != workspaces_.end() && it->second.transaction.has_value();
@@ -49,13 +62,13 @@ Result<std::int64_t> registry_open_store(WorkspaceRegistry& registry, const std:
                                          std::string company_id) {
   auto connection = store::store_open(path);
   if (!connection) return std::unexpected(Error(connection.error()));
-  return registry.insert(store::store_new(std::move(*connection), std::move(company_id)));
+  return register_open_workspace(registry, store::store_new(std::move(*connection), std::move(company_id)));
 }
 
 Result<std::int64_t> registry_open_memory_store(WorkspaceRegistry& registry, std::string company_id) {
   auto opened = store::store_open_in_memory(std::move(company_id));
   if (!opened) return std::unexpected(Error(opened.error()));
-  return registry.insert(std::move(*opened));
+  return register_open_workspace(registry, std::move(*opened));
 }
 
 Result<void> registry_close_store(WorkspaceRegistry& registry, std::int64_t handle) {
@@ -67,8 +80,19 @@ Result<void> registry_close_store(WorkspaceRegistry& registry, std::int64_t hand
   // their flags as well ends them even while deferred work still holds the
   // store.
   for (const WatchStopFlag& stop : open.watchers) stop->store(true);
+  // The transaction's writes are undone before the store goes, and its
+  // changed tables are dropped unannounced. The workspace closes even when
+  // the rollback fails; the failure is the answer.
+  Result<void> answer;
+  if (open.transaction) {
+    OpenTransaction abandoned = std::move(*open.transaction);
+    open.transaction.reset();
+    abandoned.expiry.cancel();
+    auto rolled_back = abandoned.savepoint.rollback();
+    if (!rolled_back) answer = std::unexpected(Error(rolled_back.error()));
+  }
   registry.erase(handle);
-  return {};
+  return answer;
 }
 
 Result<std::int64_t> registry_begin_transaction(WorkspaceRegistry& registry, std::int64_t handle) {
@@ -81,13 +105,29 @@ Result<std::int64_t> registry_begin_transaction(WorkspaceRegistry& registry, std
   }
   // The id is used up even when the savepoint then fails to open.
   std::int64_t id = ++open.transaction_counter;
+  open.expired_transaction_id.reset();
   auto savepoint = store::SavepointGuard::begin(*open.store);
   if (!savepoint) return std::unexpected(Error(savepoint.error()));
-  open.transaction.emplace(OpenTransaction{id, std::move(*savepoint)});
+  // A transaction the app never ends would hold back every write from
+  // outside the app (till commands, pulled pages) for good: past its time
+  // limit the workspace rolls it back.
+  ScheduledWork expiry = registry.schedule(
+      registry.transaction_time_limit(),
+      [handle, id](WorkspaceRegistry& r) { (void)registry_expire_transaction(r, handle, id); });
+  open.transaction.emplace(OpenTransaction{id, std::move(*savepoint), std::move(expiry)});
   return id;
 }
 
 namespace {
+
+// "60 seconds", or "200 ms" for a limit that is not whole seconds.
+std::string limit_text(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) {
+    auto seconds = limit.count() / 1000;
+    return fmt::format("{} second{}", seconds, seconds == 1 ? "" : "s");
+  }
+  return fmt::format("{} ms", limit.count());
+}
 
 // Every till sale recorded in the transaction has its sales order row.
 bool terminal_sales_complete(store::Store& store, const std::vector<std::string>& sales_order_ids) {
@@ -107,6 +147,16 @@ Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t 
   auto workspace = registry.lookup(handle);
   if (!workspace) return std::unexpected(workspace.error());
   OpenWorkspace& open = **workspace;
+  if (!open.transaction && open.expired_transaction_id == transaction_id) {
+    // The workspace already rolled this one back: a rollback finds its work
+    // done, a commit must not pass for saved.
+    open.expired_transaction_id.reset();
+    if (!commit) return {};
+    return std::unexpected(Error(fmt::format(
+        "{}: transaction {} on workspace {} stayed open longer than {} and was rolled back; none of its "
+        "changes were saved. Do the work again.",
+        kTransactionExpiredCode, transaction_id, handle, limit_text(registry.transaction_time_limit()))));
+  }
   if (!open.transaction)
     return std::unexpected(Error(fmt::format("workspace {} has no transaction open", handle)));
   if (open.transaction->id != transaction_id) {
@@ -117,6 +167,9 @@ Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t 
   // savepoint left open by a failed finish rolls back when `ending` goes.
   OpenTransaction ending = std::move(*open.transaction);
   open.transaction.reset();
+  ending.expiry.cancel();
+  open.recorded_sale_origin.reset();
+  open.prepared_origin_marker.reset();
   std::vector<std::string> terminal_sales = std::exchange(open.terminal_sale_ids, {});
 
   if (commit && !terminal_sales.empty() && !terminal_sales_complete(*open.store, terminal_sales)) {
@@ -133,6 +186,45 @@ Result<bool> registry_in_transaction(WorkspaceRegistry& registry, std::int64_t h
   auto workspace = registry.lookup(handle);
   if (!workspace) return std::unexpected(workspace.error());
   return (*workspace)->transaction.has_value();
+}
+
+bool registry_expire_transaction(WorkspaceRegistry& registry, std::int64_t handle,
+                                 std::int64_t transaction_id) {
+  OpenWorkspace* open = registry.find(handle);
+  if (open == nullptr || !open->transaction || open->transaction->id != transaction_id) return false;
+  // Ended exactly as a rollback by the app would end it. Should the rollback
+  // itself fail, dropping the guard tries again.
+  (void)registry_end_transaction(registry, handle, transaction_id, false);
+  open->expired_transaction_id = transaction_id;
+  return true;
+}
+
+Result<void> registry_set_activity_context(WorkspaceRegistry& registry, std::int64_t handle,
+                                           store::ActivityContext context) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  OpenWorkspace& open = **workspace;
+  open.activity_context = context;
+  bool names_user = context.user_id.has_value();
+  open.store->activity().context = std::move(context);
+  // Sign-in is the moment to trim the audit log, but never inside the app's
+  // transaction, whose rollback would bring the rows back.
+  if (!names_user || open.transaction) return {};
+  (void)store::prune_audit_logs(*open.store, store::now_utc());
+  return {};
+}
+
+Result<void> registry_set_write_wiring(WorkspaceRegistry& registry, std::int64_t handle, bool lan_terminal) {
+  auto workspace = registry.lookup(handle);
+  if (!workspace) return std::unexpected(workspace.error());
+  OpenWorkspace& open = **workspace;
+  open.lan_terminal = lan_terminal;
+  if (!lan_terminal) return {};
+  auto waiting = store::list_column_refresh_tables(*open.store);
+  if (!waiting) return std::unexpected(Error(waiting.error()));
+  auto cleared = store::clear_column_refresh(*open.store, *waiting);
+  if (!cleared) return std::unexpected(Error(cleared.error()));
+  return {};
 }
 
 Result<store::ChangeReceiver> registry_add_watch(WorkspaceRegistry& registry, std::int64_t handle,
@@ -178,12 +270,11 @@ std::int64_t registry_open_workspace_count(const WorkspaceRegistry& registry) {
 
 // ---- Argument checks
 
+// Row texts also come from tills and peers: parsed with the nesting limit.
 Result<nlohmann::json> parse_json_text(const std::string& text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& error) {
-    return std::unexpected(Error(error.what()));
-  }
+  store::JsonParseResult parsed = store::parse_json_limited(text);
+  if (!parsed.ok()) return std::unexpected(Error(parsed.error));
+  return std::move(parsed.value);
 }
 
 Result<nlohmann::json> parse_row_json(const std::string& text) {
@@ -308,18 +399,30 @@ Result<void> api::watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t ha
 }
 
 Result<void> api::set_activity_context(std::int64_t handle, std::optional<std::string> user_id,
-                                  std::optional<std::string> user_name, std::optional<std::string> device_id,
-                                  std::optional<std::string> device_name,
-                                  std::optional<std::string> terminal_name) {
+                                       std::optional<std::string> user_name,
+                                       std::optional<std::string> device_id,
+                                       std::optional<std::string> device_name,
+                                       std::optional<std::string> terminal_name) {
   store::ActivityContext context =
       activity_context_from(std::move(user_id), std::move(user_name), std::move(device_id),
                             std::move(device_name), std::move(terminal_name));
   return run_on_workspace_thread([handle, context = std::move(context)](WorkspaceRegistry& registry) mutable {
-    auto workspace = registry.lookup(handle);
-    if (!workspace) return Result<void>(std::unexpected(workspace.error()));
-    (*workspace)->store->activity().context = std::move(context);
-    return Result<void>();
+    return registry_set_activity_context(registry, handle, std::move(context));
   });
+}
+
+Result<void> api::set_write_wiring(std::int64_t handle, bool lan_terminal) {
+  return run_on_workspace_thread([handle, lan_terminal](WorkspaceRegistry& registry) {
+    return registry_set_write_wiring(registry, handle, lan_terminal);
+  });
+}
+
+// Opens, creates or migrates the file on its own connections, away from the
+// workspace thread; the app does not use it.
+Result<WorkspaceSummary> api::open_workspace(std::string path) {
+  auto inspected = store::open_workspace(path);
+  if (!inspected) return std::unexpected(Error(inspected.error()));
+  return WorkspaceSummary{inspected->schema_version, inspected->table_count};
 }
 
 // ---- HubWorkspaceAccess

@@ -9,12 +9,15 @@
 // caller's thread, check their arguments there and send one job each.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bridge/generated/api.h"
@@ -32,12 +35,46 @@ using WatchStopFlag = std::shared_ptr<std::atomic<bool>>;
 // workspace is closed.
 inline constexpr std::string_view kWorkspaceClosedText = "This workspace was closed.";
 
+// How long the app may hold a bridge transaction open before the workspace
+// rolls it back (WorkspaceRegistry::set_transaction_time_limit changes it).
+inline constexpr std::chrono::milliseconds kBridgeTransactionTimeLimit{60'000};
+
+// Cancels a scheduled piece of registry work when dropped (or cancelled).
+class ScheduledWork {
+ public:
+  ScheduledWork() = default;
+  explicit ScheduledWork(std::move_only_function<void()> cancel) : cancel_(std::move(cancel)) {}
+  ScheduledWork(ScheduledWork&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
+  ScheduledWork& operator=(ScheduledWork&& other) noexcept {
+    if (this != &other) {
+      cancel();
+      cancel_ = std::exchange(other.cancel_, nullptr);
+    }
+    return *this;
+  }
+  ~ScheduledWork() { cancel(); }
+  void cancel() {
+    if (cancel_) std::exchange(cancel_, nullptr)();
+  }
+
+ private:
+  std::move_only_function<void()> cancel_;
+};
+
 // The bridge transaction that the app holds open on a workspace: a store
 // savepoint that rolls back when dropped, so closing the workspace (or the end
-// of the job loop) abandons it.
+// of the job loop) abandons it. Its time limit is cancelled with it.
 struct OpenTransaction {
   std::int64_t id = 0;
   store::SavepointGuard savepoint;
+  ScheduledWork expiry;
+};
+
+// The terminal-hub configuration of a standalone till: this device acts as
+// the terminal hub under this identity and terminal name.
+struct TerminalHubConfiguration {
+  std::string hub_identity;
+  std::string terminal_name;
 };
 
 struct OpenWorkspace {
@@ -53,19 +90,51 @@ struct OpenWorkspace {
   // Sales order ids recorded as till sales while the transaction is open; the
   // commit checks that each was saved.
   std::vector<std::string> terminal_sale_ids;
+  // The sale origin last recorded in the open transaction; cleared with the
+  // till sales when the transaction ends.
+  std::optional<nlohmann::json> recorded_sale_origin;
+  // The terminal jobs' state between calls: the hub configuration, the
+  // prepared origin and its marker (the hub schema version that goes with
+  // it; reset when a bridge transaction ends).
+  std::optional<TerminalHubConfiguration> terminal_hub;
+  std::optional<nlohmann::json> prepared_origin;
+  std::optional<std::int64_t> prepared_origin_marker;
+  // Who is working on which device: none until set_activity_context.
+  std::optional<store::ActivityContext> activity_context;
   // This device writes as a LAN terminal of a hub.
   bool lan_terminal = false;
+  // The id of the bridge transaction that the workspace rolled back because
+  // it outlived its time limit, until the app ends it: its commit is refused
+  // with kTransactionExpiredCode, its rollback has nothing left to do.
+  std::optional<std::int64_t> expired_transaction_id;
   // Declared after the store so that it is dropped (rolled back) first.
   std::optional<OpenTransaction> transaction;
 
   explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
 };
 
+class WorkspaceRegistry;
+
+// Runs `work` on the registry's thread once `delay` has passed, unless the
+// answered ScheduledWork is dropped or cancelled first.
+using RegistryWork = std::function<void(WorkspaceRegistry&)>;
+using RegistryScheduler = std::function<ScheduledWork(std::chrono::milliseconds delay, RegistryWork work)>;
+
 class WorkspaceRegistry {
  public:
   WorkspaceRegistry() = default;
   WorkspaceRegistry(const WorkspaceRegistry&) = delete;
   WorkspaceRegistry& operator=(const WorkspaceRegistry&) = delete;
+
+  // Installed by the thread that owns the registry; without one, nothing is
+  // scheduled (bridge transactions then have no time limit).
+  void set_scheduler(RegistryScheduler scheduler) { scheduler_ = std::move(scheduler); }
+  ScheduledWork schedule(std::chrono::milliseconds delay, RegistryWork work);
+
+  // How long a bridge transaction may stay open; applies to transactions
+  // begun afterwards.
+  void set_transaction_time_limit(std::chrono::milliseconds limit) { transaction_time_limit_ = limit; }
+  std::chrono::milliseconds transaction_time_limit() const { return transaction_time_limit_; }
 
   // Enters the store under the next handle (1, 2, 3, ...) and returns it.
   std::int64_t insert(store::Store opened);
@@ -81,10 +150,19 @@ class WorkspaceRegistry {
  private:
   std::unordered_map<std::int64_t, OpenWorkspace> workspaces_;
   std::int64_t last_handle_ = 0;
+  RegistryScheduler scheduler_;
+  std::chrono::milliseconds transaction_time_limit_ = kBridgeTransactionTimeLimit;
 };
+
+// Enters a built store as a fresh OpenWorkspace under the next handle.
+std::int64_t register_open_workspace(WorkspaceRegistry& registry, store::Store opened);
 
 // "workspace <handle> is not open"
 Error workspace_not_open(std::int64_t handle);
+
+// The code that starts the refusal of a commit whose transaction the
+// workspace rolled back after its time limit.
+inline constexpr std::string_view kTransactionExpiredCode = "TRANSACTION_EXPIRED";
 
 // ---- Registry jobs (run on the workspace thread)
 
@@ -106,6 +184,17 @@ Result<std::int64_t> registry_begin_transaction(WorkspaceRegistry& registry, std
 Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t handle,
                                       std::int64_t transaction_id, bool commit);
 Result<bool> registry_in_transaction(WorkspaceRegistry& registry, std::int64_t handle);
+// Rolls back the transaction with this id when it is still open (its time
+// limit has passed) and remembers the id for the app's late commit. Answers
+// whether it rolled back. Run by the transaction's scheduled expiry.
+bool registry_expire_transaction(WorkspaceRegistry& registry, std::int64_t handle, std::int64_t transaction_id);
+// Stores the context; when it names a user and no bridge transaction is
+// open, also prunes the audit log (a failure there is ignored).
+Result<void> registry_set_activity_context(WorkspaceRegistry& registry, std::int64_t handle,
+                                           store::ActivityContext context);
+// Stores the LAN-terminal flag; a LAN terminal takes its columns from the
+// hub, so the column refreshes waiting in the store are dropped.
+Result<void> registry_set_write_wiring(WorkspaceRegistry& registry, std::int64_t handle, bool lan_terminal);
 
 // Adds a change watcher to the store and records its stop flag.
 Result<store::ChangeReceiver> registry_add_watch(WorkspaceRegistry& registry, std::int64_t handle,
@@ -155,6 +244,8 @@ using api::workspace_company_id;
 using api::stop_watching;
 using api::watch_tables;
 using api::set_activity_context;
+using api::set_write_wiring;
+using api::open_workspace;
 
 // How the LAN hub reaches its own workspace (called on the hub's threads).
 class HubWorkspaceAccess {

@@ -171,6 +171,8 @@ TEST_F(RegistryTest, ArgumentChecks) {
   ASSERT_FALSE(broken);
   EXPECT_NE(broken.error().text().find("parse error"), std::string::npos) << broken.error().text();
   EXPECT_FALSE(parse_json_text(""));
+  // Nesting past the limit is refused before it can exhaust the stack.
+  EXPECT_FALSE(parse_row_json("{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}"));
 
   // Blank activity texts become absent; others stay untrimmed.
   store::ActivityContext context = activity_context_from("u-1", std::string(""), std::nullopt,

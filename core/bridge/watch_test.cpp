@@ -17,6 +17,7 @@
 
 #include "core/bridge/post.h"
 #include "core/bridge/registry.h"
+#include "core/bridge/tests/posted_frames.h"
 #include "core/bridge/workspace_thread.h"
 
 namespace tovra::bridge {
@@ -49,42 +50,29 @@ std::vector<std::string> decode_item(const uint8_t* frame, int32_t len) {
   return names;
 }
 
+// The posted frames, read as watch items.
 class Ports {
  public:
-  // Never destroyed: a feed thread may still post its close frame while the
-  // program exits.
   static Ports& instance() {
-    static Ports* ports = new Ports;
-    return *ports;
+    static Ports ports;
+    return ports;
   }
   static bool post(int64_t port, const uint8_t* frame, int32_t len) {
-    Ports& p = instance();
-    std::lock_guard lock(p.mutex_);
-    if (p.refusing_.contains(port)) return false;
-    p.events_[port].push_back(decode_item(frame, len));
-    p.arrived_.notify_all();
-    return true;
+    return tovra::testing::PostedFrames::post(port, frame, len);
   }
-  void refuse(int64_t port) {
-    std::lock_guard lock(mutex_);
-    refusing_.insert(port);
-  }
+  void refuse(int64_t port) { frames().refuse(port); }
   // Waits (bounded) until the port holds `count` items.
-  Events wait(int64_t port, size_t count) {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, 5s, [&] { return events_[port].size() >= count; });
-    return events_[port];
-  }
-  Events now(int64_t port) {
-    std::lock_guard lock(mutex_);
-    return events_[port];
-  }
+  Events wait(int64_t port, size_t count) { return decoded(frames().wait(port, count, 5s)); }
+  Events now(int64_t port) { return decoded(frames().now(port)); }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::map<int64_t, Events> events_;
-  std::set<int64_t> refusing_;
+  static tovra::testing::PostedFrames& frames() { return tovra::testing::PostedFrames::instance(); }
+  static Events decoded(const std::vector<std::vector<uint8_t>>& posted) {
+    Events events;
+    for (const auto& frame : posted)
+      events.push_back(decode_item(frame.data(), static_cast<int32_t>(frame.size())));
+    return events;
+  }
 };
 
 class WatchTest : public ::testing::Test {

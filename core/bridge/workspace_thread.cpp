@@ -6,6 +6,7 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -76,6 +77,10 @@ void WorkspaceThread::wait_ended() { ended_future_.wait(); }
 void WorkspaceThread::body() {
   t_current_workspace_thread = this;
   registry_ = std::make_unique<WorkspaceRegistry>();
+  registry_->set_scheduler([this](std::chrono::milliseconds delay,
+                                  RegistryWork work) {
+    return schedule(delay, std::move(work));
+  });
   try {
     io_->run();
   } catch (...) {
@@ -108,6 +113,25 @@ void WorkspaceThread::run_job(WorkspaceJob job) {
   } catch (...) {
   }
   if (!held_.empty()) release_held_jobs();
+}
+
+// The registry's timers: scheduled work runs on this thread like a job, and
+// may end a bridge transaction, so the writes held behind it go next.
+ScheduledWork WorkspaceThread::schedule(std::chrono::milliseconds delay,
+                                        RegistryWork work) {
+  auto timer = std::make_shared<asio::steady_timer>(*io_, delay);
+  timer->async_wait([this, timer, work = std::move(work)](const std::error_code& error) mutable {
+    if (error || !registry_) return;
+    try {
+      work(*registry_);
+    } catch (...) {
+    }
+    if (!held_.empty()) release_held_jobs();
+  });
+  std::weak_ptr<asio::steady_timer> weak = timer;
+  return ScheduledWork([weak] {
+    if (auto pending = weak.lock()) pending->cancel();
+  });
 }
 
 // Runs, in their order, the held writes of every workspace whose bridge

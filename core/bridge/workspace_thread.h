@@ -20,9 +20,13 @@
 // relay orders) are queued as JobKind::ExternalWrite for one workspace: while
 // the app holds a bridge transaction open on it they are held back, in order,
 // and run as soon as that transaction ends (or the workspace closes), so they
-// never join the app's transaction. Every other job runs when it arrives.
+// never join the app's transaction. Every other job runs when it arrives. So
+// that a transaction the app never ends cannot hold them back for good, the
+// registry rolls back a bridge transaction that outlives its time limit
+// (WorkspaceRegistry::set_transaction_time_limit).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -97,6 +101,7 @@ class WorkspaceThread : public std::enable_shared_from_this<WorkspaceThread> {
   void body();
   void run_job(WorkspaceJob job);
   void release_held_jobs();
+  ScheduledWork schedule(std::chrono::milliseconds delay, RegistryWork work);
 
   std::mutex mutex_;
   bool closed_ = false;
