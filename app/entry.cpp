@@ -1,6 +1,13 @@
-// The app library's entry, called by tovra_app with the program's arguments.
+// The app library's entries, called by tovra_app: the main entry with the
+// program's arguments, and the show request of a later start.
+#include "app/shell/main_window.h"
 #include "app/shell/startup.h"
 
 extern "C" __attribute__((visibility("default"))) int tovra_app_main(int argc, char** argv) {
   return tovra::app::runApp(argc, argv);
+}
+
+// May be called from any thread, also before the window exists.
+extern "C" __attribute__((visibility("default"))) void tovra_app_show() {
+  tovra::app::shell::requestShowMainWindow();
 }

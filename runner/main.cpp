@@ -1,10 +1,15 @@
-// tovra_app: finds the app library in data/ beside the program and enters it.
+// tovra_app: one instance per workspace folder; finds the app library in data/
+// beside the program and enters it with the whole command line.
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+
+#include "platform/single_instance.h"
+#include "runner/arguments.h"
 
 namespace {
 
@@ -20,6 +25,14 @@ std::string program_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool autostarted = tovra::runner::isAutostarted(tovra::runner::commandLineArguments(argc, argv));
+  auto gate = tovra::platform::makeLinuxInstanceGate(tovra::platform::singleInstanceKey(),
+                                                     tovra::platform::defaultRuntimeFolder(),
+                                                     std::chrono::seconds(10));
+  // Another instance runs for this workspace folder: it was asked to show its
+  // window, and this one ends quietly.
+  if (!gate->runIfSingleInstance(autostarted)) return 0;
+
   const std::string library = program_folder() + "/data/app.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
@@ -32,5 +45,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Tovra's app library has no entry point: %s\n", dlerror());
     return 1;
   }
-  return entry(argc, argv);
+  // The app's main window answers a later start's "show" itself; the app
+  // library queues it onto its own event loop.
+  using Show = void (*)();
+  if (auto show = reinterpret_cast<Show>(dlsym(handle, "tovra_app_show"))) gate->setShowHandler(show);
+  const int code = entry(argc, argv);
+  gate->setShowHandler(nullptr);
+  return code;
 }

@@ -1,17 +1,31 @@
 #include "app/shell/startup.h"
 
-#include <dlfcn.h>
-
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QLabel>
-#include <QMainWindow>
-#include <QStandardPaths>
-#include <QString>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/native/bridge/bridge_library.h"
+#include "app/shell/device_prefs.h"
+#include "app/shell/main_root_view.h"
+#include "app/shell/main_window.h"
+#include "app/shell/providers_workspace.h"
+#include "app/shell/theme_mode.h"
+#include "app/shell/window_frame.h"
+
 namespace tovra::app {
+
+namespace shell {
+Provider<bool> launchedAtLoginProvider("launchedAtLoginProvider", [](Ref&) { return false; });
+}  // namespace shell
+
 namespace {
 
 bool displayAvailable() {
@@ -22,47 +36,66 @@ bool displayAvailable() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-QString workspaceRoot() {
-  QString fromEnv = qEnvironmentVariable("TOVRA_WORKSPACE_DIR").trimmed();
-  if (!fromEnv.isEmpty()) return fromEnv;
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+struct Started {
+  shell::MainWindow* window = nullptr;
+  bool failed = false;
+};
+
+QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, Started& started) {
+  try {
+    co_await native::BridgeLibrary::instance().init();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Tovra could not start its core library: %s\n", error.what());
+    started.failed = true;
+    QApplication::exit(1);
+    co_return;
+  }
+
+  auto* window = new shell::MainWindow();
+  started.window = window;
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  ui::TovraWindowControls* controls = shell::initFramelessWindow(window);
+  const bool autostarted = launchedAtLogin(arguments);
+
+  std::vector<shell::Override> overrides;
+  if (controls != nullptr)
+    overrides.push_back(shell::overrideWithValue(shell::windowControlsProvider, controls));
+  overrides.push_back(shell::overrideWithValue(shell::launchedAtLoginProvider, autostarted));
+  auto& container = shell::ProviderContainer::makeProcess(std::move(overrides));
+
+  window->setRootView(shell::buildRootView(container, *window));
+  window->onFirstFrame = hooks.onFirstFrame;
+  // A start at log-in keeps the window hidden until something shows it.
+  if (!autostarted) window->show();
 }
 
 }  // namespace
 
-int runApp(int argc, char** argv) {
+bool launchedAtLogin(const std::vector<std::string>& arguments) {
+  return std::ranges::find(arguments, std::string("--autostart")) != arguments.end();
+}
+
+int runApp(int argc, char** argv, StartupHooks hooks) {
   if (!displayAvailable()) {
-    std::fputs("Tovra needs a graphical display: none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                "Start it from a desktop session, or under Xvfb (xvfb-run).\n",
-                stderr);
+    std::fputs(
+        "Tovra needs a graphical display: none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+        "Start it from a desktop session, or under Xvfb (xvfb-run).\n",
+        stderr);
     return 3;
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName("Tovra");
   QApplication::setOrganizationName("Tovra");
+  QApplication::setQuitOnLastWindowClosed(true);
 
-  const QString root = workspaceRoot();
-  if (!QDir().mkpath(root)) {
-    std::fprintf(stderr, "Tovra cannot create its workspace folder %s\n", qPrintable(root));
-    return 1;
-  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-  const QString bridgePath = QApplication::applicationDirPath() + "/libtovra_bridge.so";
-  void* bridge = dlopen(bridgePath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-  if (bridge == nullptr) {
-    std::fprintf(stderr, "Tovra could not load its core library: %s\n", dlerror());
-    return 1;
-  }
-
-  QMainWindow window;
-  window.setObjectName("mainWindow");
-  window.setWindowTitle("Tovra");
-  auto* label = new QLabel(QString("Workspace folder: %1").arg(QDir::toNativeSeparators(root)));
-  label->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(label);
-  window.resize(1280, 720);
-  window.show();
-  return QApplication::exec();
+  Started started;
+  QTimer::singleShot(0, [&] { start(arguments, hooks, started); });
+  const int code = QApplication::exec();
+  delete started.window;
+  return started.failed ? 1 : code;
 }
 
 }  // namespace tovra::app

@@ -1,9 +1,31 @@
 #pragma once
+// The app's start: checks for a display, starts the bridge, prepares the
+// frameless main window, builds the process's provider container with the
+// start-up overrides, opens the active workspace's store and shows the root
+// view (the router's first route), unless the run was started at log-in.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/providers_core.h"
 
 namespace tovra::app {
 
-// Starts the app: finds the workspace folder, loads the bridge library beside
-// the program and opens the main window. Returns the process exit code.
-int runApp(int argc, char** argv);
+struct StartupHooks {
+  // Called once the main window has painted its first frame.
+  std::function<void()> onFirstFrame;
+};
+
+// Starts the app: returns the process exit code (0, 1 when the bridge or the
+// window cannot be started, 3 without a display).
+int runApp(int argc, char** argv, StartupHooks hooks = {});
+
+// Whether the entry arguments ask for a start at log-in ("--autostart").
+bool launchedAtLogin(const std::vector<std::string>& arguments);
+
+namespace shell {
+// True when the program was started at log-in; overridden by start-up.
+extern Provider<bool> launchedAtLoginProvider;
+}  // namespace shell
 
 }  // namespace tovra::app

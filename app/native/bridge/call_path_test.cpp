@@ -520,9 +520,3 @@ TEST(BridgeStreams, AnErrorItemEndsTheStreamAndCancelClosesThePort) {
 
 }  // namespace
 }  // namespace tovra::app::native
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

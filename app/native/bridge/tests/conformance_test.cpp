@@ -141,9 +141,3 @@ TEST_F(StartedBridge, AWatchOfAnUnknownWorkspaceEndsWithItsError) {
 
 }  // namespace
 }  // namespace tovra::app::native
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,0 +1,300 @@
+#include "app/shell/window_frame.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace tovra::app::shell {
+
+WindowFit fitWindowToWorkArea(const QRect& area) {
+  const int w = std::min(1280, area.width());
+  const int h = std::min(800, area.height());
+  // Integer division floors here: the differences are never negative.
+  return {QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h),
+          QSize(std::min(960, area.width()), std::min(640, area.height()))};
+}
+
+void paintGlyph(QPainter& p, Glyph glyph, const QColor& stroke, qreal s) {
+  p.save();
+  QPen pen(stroke);
+  pen.setWidthF(1.0);
+  pen.setCapStyle(Qt::FlatCap);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, glyph == Glyph::close);
+  switch (glyph) {
+    case Glyph::minimize:
+      p.drawLine(QPointF(0, s / 2 + 0.5), QPointF(s, s / 2 + 0.5));
+      break;
+    case Glyph::maximize:
+      p.drawRect(QRectF(QPointF(0.5, 0.5), QPointF(s - 0.5, s - 0.5)));
+      break;
+    case Glyph::restore: {
+      p.drawRect(QRectF(QPointF(0.5, 2.5), QPointF(s - 2.5, s - 0.5)));
+      QPainterPath back;
+      back.moveTo(2.5, 2.5);
+      back.lineTo(2.5, 0.5);
+      back.lineTo(s - 0.5, 0.5);
+      back.lineTo(s - 0.5, s - 2.5);
+      back.lineTo(s - 2.5, s - 2.5);
+      p.drawPath(back);
+      break;
+    }
+    case Glyph::close:
+      p.drawLine(QPointF(0, 0), QPointF(s, s));
+      p.drawLine(QPointF(s, 0), QPointF(0, s));
+      break;
+  }
+  p.restore();
+}
+
+// --- controls -----------------------------------------------------------------
+
+WindowManagerControls::WindowManagerControls(QWidget* window)
+    : ui::TovraWindowControls(window), window_(window) {
+  window->installEventFilter(this);
+  setMaximized(window->isMaximized());
+  setFocused(!window->isVisible() || window->isActiveWindow());
+}
+
+void WindowManagerControls::minimize() {
+  if (window_) window_->showMinimized();
+}
+
+void WindowManagerControls::toggleMaximize() {
+  if (!window_) return;
+  if (window_->isMaximized())
+    window_->showNormal();
+  else
+    window_->showMaximized();
+}
+
+void WindowManagerControls::close() {
+  if (window_) window_->close();
+}
+
+void WindowManagerControls::startDrag() {
+  if (window_ && window_->windowHandle()) window_->windowHandle()->startSystemMove();
+}
+
+void WindowManagerControls::showSystemMenu() {
+  if (!window_) return;
+  // Desktops do not offer their window menu to a frameless window: ours holds
+  // the same actions.
+  QMenu menu(window_);
+  menu.setObjectName("window.systemMenu");
+  menu.addAction(QObject::tr("Restore"), [this] { window_->showNormal(); })
+      ->setEnabled(window_->isMaximized());
+  menu.addAction(QObject::tr("Minimize"), [this] { minimize(); });
+  menu.addAction(QObject::tr("Maximize"), [this] { window_->showMaximized(); })
+      ->setEnabled(!window_->isMaximized());
+  menu.addSeparator();
+  menu.addAction(QObject::tr("Close"), [this] { close(); });
+  menu.exec(QCursor::pos());
+}
+
+bool WindowManagerControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_) {
+    switch (event->type()) {
+      case QEvent::WindowStateChange:
+        // Asked again, not taken from the event: a window restored from
+        // minimised can come back maximised.
+        setMaximized(window_->isMaximized());
+        break;
+      case QEvent::ActivationChange:
+        setFocused(window_->isActiveWindow());
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void fitToPrimaryDisplay(QWidget* window) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    qDebug().noquote() << "Display size unavailable: no primary screen";
+    window->setMinimumSize(960, 640);
+    return;
+  }
+  QRect area = screen->availableGeometry();
+  if (area.isEmpty()) area = screen->geometry();
+  const WindowFit fit = fitWindowToWorkArea(area);
+  window->setMinimumSize(fit.minimum);
+  window->setGeometry(fit.bounds);
+}
+
+ui::TovraWindowControls* initFramelessWindow(QWidget* window) {
+  ui::TovraWindowControls* controls = nullptr;
+  const char* native = std::getenv("TOVRA_NATIVE_TITLE_BAR");
+  if (native == nullptr || std::strcmp(native, "1") != 0) {
+    window->setWindowFlag(Qt::FramelessWindowHint, true);
+    controls = new WindowManagerControls(window);
+  }
+  fitToPrimaryDisplay(window);
+  return controls;
+}
+
+// --- caption buttons and frame --------------------------------------------------
+
+namespace {
+
+constexpr int kCaptionHeight = 32;
+
+class CaptionButton : public QWidget {
+ public:
+  CaptionButton(Glyph glyph, bool destructive, std::function<void()> action, QWidget* parent)
+      : QWidget(parent), glyph_(glyph), destructive_(destructive), action_(std::move(action)) {
+    setFixedSize(46, kCaptionHeight);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::ArrowCursor);
+  }
+  void setGlyph(Glyph glyph) {
+    glyph_ = glyph;
+    update();
+  }
+  void setWindowFocused(bool focused) {
+    focused_ = focused;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    if (underMouse()) p.fillRect(rect(), destructive_ ? QColor(0xC4, 0x2B, 0x1C) : QColor(128, 128, 128, 40));
+    QColor stroke = underMouse() && destructive_ ? QColor(Qt::white) : ink;
+    if (!focused_) stroke.setAlphaF(0.45f);
+    p.translate((width() - 10) / 2, (height() - 10) / 2);
+    paintGlyph(p, glyph_, stroke, 10);
+  }
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && action_) action_();
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+
+ private:
+  Glyph glyph_;
+  bool destructive_;
+  bool focused_ = true;
+  std::function<void()> action_;
+};
+
+class CaptionStrip : public QWidget {
+ public:
+  CaptionStrip(ui::TovraWindowControls* controls, QWidget* parent) : QWidget(parent), controls_(controls) {
+    setObjectName("window.strip");
+    setFixedHeight(kCaptionHeight);
+    setAutoFillBackground(true);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) pressAt_ = e->globalPosition().toPoint();
+    if (e->button() == Qt::RightButton) controls_->showSystemMenu();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if ((e->buttons() & Qt::LeftButton) && pressAt_ &&
+        (e->globalPosition().toPoint() - *pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+      pressAt_.reset();
+      controls_->startDrag();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { pressAt_.reset(); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) controls_->toggleMaximize();
+  }
+
+ private:
+  ui::TovraWindowControls* controls_;
+  std::optional<QPoint> pressAt_;
+};
+
+}  // namespace
+
+TovraWindowCaptionButtons::TovraWindowCaptionButtons(ui::TovraWindowControls* controls, bool swahili,
+                                                     QWidget* parent)
+    : QWidget(parent) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* minimize = new CaptionButton(
+      Glyph::minimize, false, [controls] { controls->minimize(); }, this);
+  auto* maximize = new CaptionButton(
+      Glyph::maximize, false, [controls] { controls->toggleMaximize(); }, this);
+  auto* close = new CaptionButton(
+      Glyph::close, true, [controls] { controls->close(); }, this);
+  minimize->setObjectName("window.minimize");
+  maximize->setObjectName("window.maximize");
+  close->setObjectName("window.close");
+  minimize->setAccessibleName(swahili ? "Punguza" : "Minimize");
+  close->setAccessibleName(swahili ? "Funga" : "Close");
+  const auto applyMaximized = [maximize, swahili](bool maximized) {
+    maximize->setGlyph(maximized ? Glyph::restore : Glyph::maximize);
+    maximize->setAccessibleName(maximized ? (swahili ? "Rejesha chini" : "Restore down")
+                                          : (swahili ? "Kuza" : "Maximize"));
+  };
+  applyMaximized(controls->maximized());
+  connect(controls, &ui::TovraWindowControls::maximizedChanged, this, applyMaximized);
+  connect(controls, &ui::TovraWindowControls::focusedChanged, this, [=](bool focused) {
+    for (auto* b : {minimize, maximize, close}) b->setWindowFocused(focused);
+  });
+  row->addWidget(minimize);
+  row->addWidget(maximize);
+  row->addWidget(close);
+}
+
+TovraWindowFrame::TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* content, bool dark,
+                                   bool swahili, QWidget* parent)
+    : QWidget(parent), controls_(controls) {
+  setObjectName("window.frame");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* strip = new CaptionStrip(controls, this);
+  QPalette stripPalette = strip->palette();
+  stripPalette.setColor(QPalette::Window, dark ? QColor(0x17, 0x1A, 0x1F) : QColor(0xEE, 0xF0, 0xF3));
+  stripPalette.setColor(QPalette::WindowText, dark ? QColor(0xE6, 0xE8, 0xEB) : QColor(0x1F, 0x23, 0x28));
+  strip->setPalette(stripPalette);
+  auto* stripRow = new QHBoxLayout(strip);
+  stripRow->setContentsMargins(12, 0, 0, 0);
+  stripRow->setSpacing(0);
+  auto* title = new QLabel("Tovra", strip);
+  title->setObjectName("window.title");
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  stripRow->addWidget(title);
+  stripRow->addStretch(1);
+  stripRow->addWidget(new TovraWindowCaptionButtons(controls, swahili, strip));
+  column->addWidget(strip);
+  content->setParent(this);
+  column->addWidget(content, 1);
+}
+
+ui::TovraWindowControls* TovraWindowFrame::controlsOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (auto* frame = qobject_cast<const TovraWindowFrame*>(w)) return frame->controls();
+  }
+  return nullptr;
+}
+
+Provider<ui::TovraWindowControls*> windowControlsProvider("windowControlsProvider",
+                                                          [](Ref&) -> ui::TovraWindowControls* {
+                                                            return nullptr;
+                                                          });
+
+}  // namespace tovra::app::shell
