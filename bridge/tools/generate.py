@@ -30,6 +30,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../..", "cmake"))
+from generated_text import write_if_changed  # noqa: E402
+
 SCALARS = {
     "bool": "bool",
     "u8": "uint8_t",
@@ -746,17 +749,6 @@ for _chunk in range(DISPATCH_CHUNKS):
     OUTPUTS[f"dispatch_{_chunk}.cpp"] = lambda d, c=_chunk: emit_dispatch_chunk(d, c)
 
 
-def write_if_changed(path: str, text: str) -> None:
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
 
 
 def main(argv: list) -> int:

@@ -8,6 +8,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../..", "cmake"))
+from generated_text import write_if_changed  # noqa: E402
+
 COMMON = [("id", "text"), ("company_id", "text"), ("created_at", "text"),
           ("updated_at", "text"), ("version", "int"), ("deleted_at", "text?")]
 CPP_TYPE = {"text": "std::string", "int": "std::int64_t", "real": "double", "bool": "bool"}
@@ -343,17 +346,6 @@ def source(entities):
     return "\n".join(out)
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
 
 
 def main():

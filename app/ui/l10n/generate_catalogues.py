@@ -19,6 +19,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../..", "cmake"))
+from generated_text import write_if_changed  # noqa: E402
+
 TYPES = {
     "integer": "qint64",
     "real number": "double",
@@ -361,17 +364,6 @@ def generate_source(locale, data, keys):
     return "\n".join(out)
 
 
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
 
 
 def main(argv):
