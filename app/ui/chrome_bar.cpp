@@ -1,0 +1,356 @@
+#include "app/ui/chrome_bar.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/ui/theme.h"
+
+namespace tovra::app::ui {
+namespace {
+
+QFont chromeFont(const QWidget* w, double size, bool bold = false) {
+  QFont f = w->font();
+  f.setPointSizeF(size * 0.75);  // logical pixels to points at 96 dpi
+  f.setBold(bold);
+  return f;
+}
+
+// The glyph shown for an icon name: its first letter; a few roles get a sign.
+QString glyphFor(const QString& icon) {
+  if (icon.isEmpty()) return {};
+  static const std::pair<const char*, const char*> signs[] = {
+      {"back", "\u2190"}, {"search", "\u25CE"}, {"add", "+"},    {"more", "\u22EF"}, {"close", "\u00D7"},
+      {"lock", "\u25A3"}, {"home", "\u2302"},   {"theme", "\u25D0"}, {"tabs", "\u25A4"}};
+  for (const auto& [name, sign] : signs) {
+    if (icon == QLatin1String(name)) return QString::fromUtf8(sign);
+  }
+  return icon.left(1).toUpper();
+}
+
+}  // namespace
+
+QString monogramInitials(const QString& name) {
+  const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString out;
+  for (qsizetype i = 0; i < words.size() && i < 2; ++i) out += words[i].left(1);
+  return out.toUpper();
+}
+
+TovraPillButton::TovraPillButton(QWidget* parent) : QAbstractButton(parent) {
+  // May shrink below its natural width (the text is then cut with an
+  // ellipsis), so a narrow window never grows past its screen.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void TovraPillButton::setLook(Look look) {
+  look_ = look;
+  updateGeometry();
+  update();
+}
+void TovraPillButton::setIconGlyph(const QString& glyph) {
+  glyph_ = glyphFor(glyph);
+  updateGeometry();
+  update();
+}
+void TovraPillButton::setActive(bool active) {
+  active_ = active;
+  update();
+}
+void TovraPillButton::setDotColor(std::optional<QColor> color) {
+  dot_ = color;
+  update();
+}
+void TovraPillButton::setTextColor(std::optional<QColor> color) {
+  textColor_ = color;
+  update();
+}
+
+QSize TovraPillButton::minimumSizeHint() const { return {std::min(sizeHint().width(), 28), sizeHint().height()}; }
+
+QSize TovraPillButton::sizeHint() const {
+  const QFontMetrics fm(chromeFont(this, 13, look_ == Look::primary));
+  if (look_ == Look::round) return {32, 32};
+  int w = 26 + fm.horizontalAdvance(text());
+  if (!glyph_.isEmpty()) w += text().isEmpty() ? 12 : 20;
+  return {std::max(w, 32), 30};
+}
+
+void TovraPillButton::enterEvent(QEnterEvent* event) {
+  hover_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+void TovraPillButton::leaveEvent(QEvent* event) {
+  hover_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void TovraPillButton::paintEvent(QPaintEvent*) {
+  const TovraCompactTokens& t = compactTokens(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QColor bg = Qt::transparent;
+  QColor fg = isEnabled() ? t.ink : t.inkFaint;
+  switch (look_) {
+    case Look::primary:
+      bg = t.fill();
+      fg = t.onFill();
+      break;
+    case Look::round:
+      bg = t.accent;
+      fg = Qt::white;
+      break;
+    case Look::tab:
+      bg = active_ ? t.surface : (hover_ ? t.inkWash : Qt::transparent);
+      fg = active_ ? t.ink : t.inkSoft;
+      break;
+    case Look::quiet:
+      bg = active_ ? t.accentWash : (hover_ ? t.inkWash : Qt::transparent);
+      fg = active_ ? t.accentInk : t.inkSoft;
+      break;
+    case Look::plain:
+      bg = hover_ ? t.inkWash : Qt::transparent;
+      break;
+  }
+  if (textColor_) fg = *textColor_;
+  const double radius = look_ == Look::round ? r.height() / 2 : 8;
+  if (bg.alpha() > 0) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(r, radius, radius);
+  }
+  if (look_ == Look::plain) {
+    p.setPen(QPen(t.hairline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, radius, radius);
+  }
+  p.setPen(fg);
+  p.setFont(chromeFont(this, 13, look_ == Look::primary || active_));
+  QRectF content = r.adjusted(10, 0, -10, 0);
+  if (look_ == Look::round || text().isEmpty() || (glyph_.isEmpty() && width() <= 48)) {
+    p.drawText(r, Qt::AlignCenter, glyph_.isEmpty() ? (look_ == Look::round ? text().left(1) : text()) : glyph_);
+  } else {
+    if (!glyph_.isEmpty()) {
+      p.drawText(QRectF(content.left(), content.top(), 14, content.height()), Qt::AlignCenter, glyph_);
+      content.setLeft(content.left() + 20);
+    }
+    p.drawText(content, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, static_cast<int>(content.width())));
+  }
+  if (dot_) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(*dot_);
+    p.drawEllipse(QPointF(r.right() - 5, r.top() + 5), 3.5, 3.5);
+  }
+  if (hasFocus()) {
+    p.setPen(QPen(withAlpha(t.ink, 0.45), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+  }
+}
+
+TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("chrome.bar"));
+  row_ = new QHBoxLayout(this);
+  row_->setContentsMargins(12, 0, 8, 0);
+  row_->setSpacing(6);
+
+  back_ = new TovraPillButton(this);
+  back_->setObjectName(QStringLiteral("chrome.back"));
+  back_->setLook(TovraPillButton::Look::quiet);
+  back_->setIconGlyph(QStringLiteral("back"));
+  back_->setToolTip(QStringLiteral("Back"));
+  connect(back_, &QAbstractButton::clicked, this, [this] {
+    if (model_.onBack) model_.onBack();
+  });
+  tile_ = new TovraPillButton(this);
+  tile_->setObjectName(QStringLiteral("chrome.workspace"));
+  tile_->setLook(TovraPillButton::Look::primary);
+  tile_->setFixedSize(32, 32);
+
+  titleBox_ = new QWidget(this);
+  auto* titles = new QVBoxLayout(titleBox_);
+  titles->setContentsMargins(0, 0, 0, 0);
+  titles->setSpacing(0);
+  auto* title = new QLabel(titleBox_);
+  title->setObjectName(QStringLiteral("chrome.title"));
+  auto* subtitle = new QLabel(titleBox_);
+  subtitle->setObjectName(QStringLiteral("chrome.subtitle"));
+  titles->addStretch();
+  titles->addWidget(title);
+  titles->addWidget(subtitle);
+  titles->addStretch();
+
+  actionsBox_ = new QWidget(this);
+  actionsRow_ = new QHBoxLayout(actionsBox_);
+  actionsRow_->setContentsMargins(0, 0, 0, 0);
+  actionsRow_->setSpacing(6);
+
+  auto makeButton = [this](const char* key, const char* glyph, const char* tip, TovraPillButton::Look look) {
+    auto* b = new TovraPillButton(this);
+    b->setObjectName(QString::fromLatin1(key));
+    b->setIconGlyph(QString::fromLatin1(glyph));
+    b->setToolTip(QString::fromUtf8(tip));
+    b->setLook(look);
+    return b;
+  };
+  search_ = makeButton("chrome.search", "search", "Search", TovraPillButton::Look::plain);
+  pos_ = makeButton("chrome.pos", "", "POS", TovraPillButton::Look::primary);
+  pos_->setText(QStringLiteral("POS"));
+  theme_ = makeButton("chrome.theme", "theme", "Switch theme", TovraPillButton::Look::quiet);
+  more_ = makeButton("chrome.more", "more", "More actions", TovraPillButton::Look::quiet);
+  connect(search_, &QAbstractButton::clicked, this, [this] {
+    if (model_.onSearch) model_.onSearch();
+  });
+  connect(pos_, &QAbstractButton::clicked, this, [this] {
+    if (model_.onPointOfSale) model_.onPointOfSale();
+  });
+  connect(theme_, &QAbstractButton::clicked, this, [this] {
+    if (model_.onThemeCycle) model_.onThemeCycle();
+  });
+  connect(more_, &QAbstractButton::clicked, this, &TovraChromeBar::showOverflow);
+
+  row_->addWidget(back_);
+  row_->addWidget(tile_);
+  row_->addWidget(titleBox_, 1);
+  row_->addWidget(actionsBox_);
+  row_->addWidget(search_);
+  row_->addWidget(pos_);
+  row_->addWidget(theme_);
+  row_->addWidget(more_);
+  setModel({});
+}
+
+void TovraChromeBar::setModel(TovraChromeBarModel model) {
+  model_ = std::move(model);
+  const TovraCompactTokens& t = compactTokens(this);
+  setFixedHeight(model_.compact ? kCompactHeight : kDesktopHeight);
+  row_->setContentsMargins(model_.leftInset.value_or(16), 0, 8, 0);
+  back_->setVisible(static_cast<bool>(model_.onBack));
+  tile_->setVisible(model_.compact && !model_.onBack);
+  tile_->setText(model_.workspaceInitials);
+  auto* title = titleBox_->findChild<QLabel*>(QStringLiteral("chrome.title"));
+  auto* subtitle = titleBox_->findChild<QLabel*>(QStringLiteral("chrome.subtitle"));
+  title->setText(model_.title);
+  title->setFont(chromeFont(this, model_.compact ? 17 : 14, true));
+  title->setStyleSheet(QStringLiteral("color: %1").arg(t.ink.name()));
+  subtitle->setText(model_.subtitle);
+  subtitle->setFont(chromeFont(this, 12));
+  subtitle->setStyleSheet(QStringLiteral("color: %1").arg(t.inkSoft.name()));
+  subtitle->setVisible(!model_.compact && !model_.subtitle.isEmpty());
+  search_->setVisible(static_cast<bool>(model_.onSearch));
+  search_->setText(model_.compact ? QString() : QStringLiteral("Search"));
+  pos_->setVisible(!model_.compact && static_cast<bool>(model_.onPointOfSale));
+  theme_->setVisible(!model_.compact && static_cast<bool>(model_.onThemeCycle));
+  theme_->setIconGlyph(model_.themeIcon.isEmpty() ? QStringLiteral("theme") : model_.themeIcon);
+  more_->setVisible(!overflowItems().empty());
+  rebuildActions();
+  update();
+}
+
+void TovraChromeBar::rebuildActions() {
+  // Buttons are kept by key so that focus survives a rebuild with the same
+  // actions.
+  std::vector<QWidget*> keep;
+  auto existing = actionsBox_->findChildren<TovraPillButton*>(QString(), Qt::FindDirectChildrenOnly);
+  bool primaryShown = false;
+  for (const TovraChromeButton& action : model_.actions) {
+    bool show = !action.menuOnly;
+    if (model_.compact) {
+      show = action.primary && !primaryShown;  // the first primary becomes the round button
+    }
+    if (!show) continue;
+    if (action.primary) primaryShown = true;
+    TovraPillButton* b = nullptr;
+    for (auto* e : existing) {
+      if (e->objectName() == action.chromeKey()) b = e;
+    }
+    if (!b) {
+      b = new TovraPillButton(actionsBox_);
+      b->setObjectName(action.chromeKey());
+    }
+    b->disconnect(this);
+    const auto handler = action.onPressed;
+    connect(b, &QAbstractButton::clicked, this, [handler] {
+      if (handler) handler();
+    });
+    b->setText(model_.compact ? QString() : action.label);
+    b->setToolTip(action.label);
+    b->setIconGlyph(model_.compact ? QStringLiteral("add") : action.icon);
+    b->setLook(model_.compact ? TovraPillButton::Look::round
+                              : (action.primary ? TovraPillButton::Look::primary : TovraPillButton::Look::plain));
+    b->setEnabled(action.enabled());
+    actionsRow_->removeWidget(b);
+    actionsRow_->addWidget(b);
+    b->show();
+    keep.push_back(b);
+  }
+  for (auto* e : existing) {
+    if (std::find(keep.begin(), keep.end(), e) == keep.end()) {
+      e->hide();
+      e->deleteLater();
+    }
+  }
+}
+
+std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
+  std::vector<TovraMenuItem> items;
+  bool primaryShown = false;
+  for (const TovraChromeButton& action : model_.actions) {
+    bool inBar = !action.menuOnly;
+    if (model_.compact) {
+      inBar = action.primary && !primaryShown;
+      if (inBar) primaryShown = true;
+    }
+    if (inBar) continue;
+    items.push_back({action.label, action.onPressed, action.icon, action.enabled(), false, action.chromeKey()});
+  }
+  items.insert(items.end(), model_.menuItems.begin(), model_.menuItems.end());
+  return items;
+}
+
+bool TovraChromeBar::triggerOverflow(const QString& key) {
+  for (const TovraMenuItem& item : overflowItems()) {
+    if (item.key == key && item.enabled && item.onTap) {
+      item.onTap();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TovraChromeBar::showOverflow() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("chrome.moreMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const TovraMenuItem& item : overflowItems()) {
+    QAction* a = menu->addAction(item.label);
+    a->setObjectName(item.key);
+    a->setEnabled(item.enabled);
+    const auto handler = item.onTap;
+    connect(a, &QAction::triggered, this, [handler] {
+      if (handler) handler();
+    });
+  }
+  menu->popup(more_->mapToGlobal(QPoint(more_->width() - menu->sizeHint().width(), more_->height())));
+}
+
+void TovraChromeBar::paintEvent(QPaintEvent*) {
+  const TovraCompactTokens& t = compactTokens(this);
+  QPainter p(this);
+  p.fillRect(rect(), model_.compact ? t.surface : t.canvas);
+  p.setPen(t.hairline);
+  p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+}  // namespace tovra::app::ui

@@ -1,0 +1,133 @@
+#pragma once
+// The window chrome bar at the top of the back office, and the small value
+// types that feed it: chrome buttons (the page's actions) and menu items (the
+// "More actions" overflow and the identity menus).
+//
+// Desktop width: a 48-pixel caption bar (back, title and subtitle, the page's
+// actions, search, point of sale, theme, "More actions"). Phone width: a
+// compact bar (back or workspace tile, heading, search, the first primary
+// action as a round button, "More actions"). Every control is a child widget
+// whose objectName is its view key, so tests find and click it.
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QMenu;
+
+namespace tovra::app::ui {
+
+struct TovraMenuItem {
+  QString label;
+  std::function<void()> onTap;
+  QString icon;
+  bool enabled = true;
+  bool keepsMenuOpen = false;
+  QString key;
+};
+
+struct TovraChromeButton {
+  QString key;
+  QString label;
+  QString icon;
+  std::function<void()> onPressed;  // none: disabled
+  bool primary = false;
+  bool menuOnly = false;
+  bool enabled() const { return static_cast<bool>(onPressed); }
+  // The view key of the button: its key, else "chrome." + label.
+  QString chromeKey() const { return key.isEmpty() ? QStringLiteral("chrome.") + label : key; }
+};
+
+// A painted push button used across the chrome: a rounded pill with an
+// optional icon glyph, a text, a filled (primary) look and an optional dot.
+class TovraPillButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  enum class Look { plain, primary, quiet, round, tab };
+  explicit TovraPillButton(QWidget* parent = nullptr);
+
+  void setLook(Look look);
+  void setIconGlyph(const QString& glyph);
+  void setActive(bool active);
+  void setDotColor(std::optional<QColor> color);
+  void setTextColor(std::optional<QColor> color);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  Look look_ = Look::plain;
+  QString glyph_;
+  bool active_ = false;
+  bool hover_ = false;
+  std::optional<QColor> dot_;
+  std::optional<QColor> textColor_;
+};
+
+struct TovraChromeBarModel {
+  QString title;
+  QString subtitle;
+  std::vector<TovraChromeButton> actions;
+  std::function<void()> onSearch;
+  std::function<void()> onPointOfSale;  // none: no point-of-sale button
+  std::vector<TovraMenuItem> menuItems;
+  std::function<void()> onThemeCycle;
+  QString themeIcon;
+  std::function<void()> onBack;  // none: no back button
+  QString workspaceInitials;
+  std::optional<int> leftInset;
+  bool compact = false;  // phone width
+};
+
+class TovraChromeBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDesktopHeight = 48;
+  static constexpr int kCompactHeight = 56;
+
+  explicit TovraChromeBar(QWidget* parent = nullptr);
+  void setModel(TovraChromeBarModel model);
+  const TovraChromeBarModel& model() const { return model_; }
+  // The items the "More actions" menu shows: the menu-only and (on phone
+  // width) the non-primary actions first, then the overflow items.
+  std::vector<TovraMenuItem> overflowItems() const;
+  // Runs the overflow entry with that key (as a tap in the menu would);
+  // false when there is none or it is disabled.
+  bool triggerOverflow(const QString& key);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void rebuildActions();
+  void showOverflow();
+
+  TovraChromeBarModel model_;
+  QHBoxLayout* row_ = nullptr;
+  TovraPillButton* back_ = nullptr;
+  TovraPillButton* tile_ = nullptr;
+  QWidget* titleBox_ = nullptr;
+  QWidget* actionsBox_ = nullptr;
+  QHBoxLayout* actionsRow_ = nullptr;
+  TovraPillButton* search_ = nullptr;
+  TovraPillButton* pos_ = nullptr;
+  TovraPillButton* theme_ = nullptr;
+  TovraPillButton* more_ = nullptr;
+};
+
+// Initials for a monogram tile: the first letters of the first two words, in
+// upper case ("Duka la Mama" -> "DL"); one word gives its first letter.
+QString monogramInitials(const QString& name);
+
+}  // namespace tovra::app::ui
