@@ -23,7 +23,9 @@ void set_age(const fs::path& path, long seconds) {
 TEST(StateLock, HeldWhileFreshTakenOverWhenStale) {
   tovra::testing::TempDir tmp;
   const fs::path lock = tmp.path() / "applier.lock";
-  for (const auto& [age, held] : std::vector<std::pair<long, bool>>{{19, true}, {20, false}, {-3600, false}}) {
+  // A lock is stale from 20 s on; the ages keep a second clear of that edge,
+  // since whole-second times can tick between writing the age and judging it.
+  for (const auto& [age, held] : std::vector<std::pair<long, bool>>{{18, true}, {21, false}, {-3600, false}}) {
     write_text(lock, "1");
     set_age(lock, age);
     auto taken = state_dir_lock(tmp.path());

@@ -1,8 +1,5 @@
 #include "app/shell/security/secure_string_store.h"
 
-#include <qt6keychain/keychain.h>
-
-#include <QCoroSignal>
 
 namespace tovra::app::shell {
 
@@ -31,35 +28,26 @@ namespace {
 
 const QString kKeysItem = "Tovra Secure Storage keys";
 
-template <class J>
-QCoro::Task<J*> run(J* job) {
-  job->setAutoDelete(true);
-  job->start();
-  co_await qCoro(job, &QKeychain::Job::finished);
-  co_return job;
+// The secret service's own errors name the key, never the value.
+template <class T>
+QCoro::Task<T> translated(QCoro::Task<T> task) {
+  try {
+    co_return co_await std::move(task);
+  } catch (const native::CredentialStoreError& error) {
+    throw SecureStoreError(error.what());
+  }
 }
 
 }  // namespace
 
 QCoro::Task<std::optional<QString>> KeychainSecureStringStore::read(QString key) {
-  auto* job = new QKeychain::ReadPasswordJob(kSecureStorageService);
-  job->setKey(key);
-  co_await run(job);
-  if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
-  if (job->error() != QKeychain::NoError)
-    throw SecureStoreError("The secret service did not give " + key.toStdString() + ": " +
-                           job->errorString().toStdString());
-  co_return job->textData();
+  std::optional<std::string> value = co_await translated(secrets_.read(key.toStdString()));
+  if (!value) co_return std::nullopt;
+  co_return QString::fromStdString(*value);
 }
 
 QCoro::Task<void> KeychainSecureStringStore::write(QString key, QString value) {
-  auto* job = new QKeychain::WritePasswordJob(kSecureStorageService);
-  job->setKey(key);
-  job->setTextData(value);
-  co_await run(job);
-  if (job->error() != QKeychain::NoError)
-    throw SecureStoreError("The secret service did not store " + key.toStdString() + ": " +
-                           job->errorString().toStdString());
+  co_await translated(secrets_.write(key.toStdString(), value.toStdString()));
   if (key != kKeysItem) {
     QStringList known = co_await keys();
     if (!known.contains(key)) {
@@ -70,41 +58,30 @@ QCoro::Task<void> KeychainSecureStringStore::write(QString key, QString value) {
 }
 
 QCoro::Task<void> KeychainSecureStringStore::remove(QString key) {
-  auto* job = new QKeychain::DeletePasswordJob(kSecureStorageService);
-  job->setKey(key);
-  co_await run(job);
-  if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-    throw SecureStoreError("The secret service did not remove " + key.toStdString() + ": " +
-                           job->errorString().toStdString());
+  co_await translated(secrets_.remove(key.toStdString()));
   QStringList known = co_await keys();
   if (known.removeAll(key) > 0) co_await saveKeys(known);
 }
 
 QCoro::Task<void> KeychainSecureStringStore::removeAll() {
   const QStringList known = co_await keys();
-  for (const QString& key : known) {
-    auto* job = new QKeychain::DeletePasswordJob(kSecureStorageService);
-    job->setKey(key);
-    co_await run(job);
-  }
-  auto* job = new QKeychain::DeletePasswordJob(kSecureStorageService);
-  job->setKey(kKeysItem);
-  co_await run(job);
+  for (const QString& key : known) co_await translated(secrets_.remove(key.toStdString()));
+  co_await translated(secrets_.remove(kKeysItem.toStdString()));
 }
 
 QCoro::Task<QStringList> KeychainSecureStringStore::keys() {
-  auto* job = new QKeychain::ReadPasswordJob(kSecureStorageService);
-  job->setKey(kKeysItem);
-  co_await run(job);
-  if (job->error() != QKeychain::NoError) co_return QStringList{};
-  co_return job->textData().split('\n', Qt::SkipEmptyParts);
+  std::optional<std::string> listed;
+  try {
+    listed = co_await secrets_.read(kKeysItem.toStdString());
+  } catch (const native::CredentialStoreError&) {
+    co_return QStringList{};
+  }
+  if (!listed) co_return QStringList{};
+  co_return QString::fromStdString(*listed).split('\n', Qt::SkipEmptyParts);
 }
 
 QCoro::Task<void> KeychainSecureStringStore::saveKeys(const QStringList& keys) {
-  auto* job = new QKeychain::WritePasswordJob(kSecureStorageService);
-  job->setKey(kKeysItem);
-  job->setTextData(keys.join('\n'));
-  co_await run(job);
+  co_await translated(secrets_.write(kKeysItem.toStdString(), keys.join('\n').toStdString()));
 }
 
 }  // namespace tovra::app::shell

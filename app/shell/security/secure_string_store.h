@@ -4,6 +4,8 @@
 // (tests, and runs without a secret service), one over QtKeychain.
 #include <qcoro/qcorotask.h>
 
+#include "app/native/credential_store.h"
+
 #include <QString>
 #include <map>
 #include <memory>
@@ -51,6 +53,8 @@ class KeychainSecureStringStore final : public SecureStringStore {
  private:
   QCoro::Task<QStringList> keys();
   QCoro::Task<void> saveKeys(const QStringList& keys);
+
+  native::KeychainCredentialStore secrets_;
 };
 
 inline constexpr const char* kSecureStorageService = "Tovra Secure Storage";
