@@ -7,17 +7,21 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-#include "app/shell/main_window.h"
-#include "app/shell/providers_workspace.h"
-#include "app/shell/theme_mode.h"
-#include "app/shell/window_frame.h"
+#include <utility>
+#include <vector>
 
-#if __has_include("app/shell/router.h")
+#include "app/shell/app_shell.h"
+#include "app/shell/command_palette.h"
 #include "app/shell/device_prefs.h"
 #include "app/shell/gates.h"
+#include "app/shell/main_window.h"
+#include "app/shell/menu_gates.h"
+#include "app/shell/providers_workspace.h"
 #include "app/shell/router.h"
-#define TOVRA_HAS_ROUTER 1
-#endif
+#include "app/shell/tab_leave_guard.h"
+#include "app/shell/tabs.h"
+#include "app/shell/theme_mode.h"
+#include "app/shell/window_frame.h"
 
 namespace tovra::app::shell {
 
@@ -44,44 +48,10 @@ QPalette tovraPalette(bool dark) {
 
 namespace {
 
-QWidget* routedScreen(ProviderContainer& container, QWidget* parent) {
-#ifdef TOVRA_HAS_ROUTER
-  const QString initial = qEnvironmentVariableIsEmpty("TOVRA_INITIAL_ROUTE")
-                              ? QStringLiteral("/app/home")
-                              : qEnvironmentVariable("TOVRA_INITIAL_ROUTE");
-  auto* refresh = new AuthRefresh(parent);
-  auto gate = [&container]() -> std::optional<QString> {
-    GateInputs inputs;
-    if (const auto* prefs = container.read(devicePreferencesProvider).valueOrNull())
-      inputs.entryChoice = prefs->entryChoice;
-    const auto& bootstrap = container.read(workspaceBootstrapProvider);
-    inputs.bootstrapLoaded = !bootstrap.isLoading();
-    inputs.hasActiveWorkspace = bootstrap.hasValue() && bootstrap.valueOrNull()->activeWorkspace.has_value();
-    return appGateTarget(inputs);
-  };
-  auto* router = new Router(
-      initial, refresh,
-      [gate] {
-        RedirectInputs inputs;
-        inputs.gateTarget = gate();
-        return inputs;
-      },
-      parent);
-  auto* view = new RouterView(
-      router, gate, [] { return PageAccess{}; }, RouterScreens{}, RouterSession{}, parent);
-  view->rebuild();
-  return view;
-#else
-  (void)container;
-  auto* placeholder = new QLabel("Tovra", parent);
-  placeholder->setAlignment(Qt::AlignCenter);
-  return placeholder;
-#endif
-}
-
 class RootView : public QWidget {
  public:
-  RootView(ProviderContainer& container, MainWindow& window) : container_(container) {
+  RootView(ProviderContainer& container, MainWindow& window, const RootViewComposer& composer)
+      : container_(container) {
     setObjectName("root");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +74,7 @@ class RootView : public QWidget {
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(0);
     contentColumn->addWidget(notice_);
-    contentColumn->addWidget(routedScreen(container, content), 1);
+    contentColumn->addWidget(routedScreen(composer, content), 1);
 
     if (auto* controls = container.read(windowControlsProvider)) {
       column->addWidget(new TovraWindowFrame(controls, content, dark, false, this));
@@ -120,6 +90,115 @@ class RootView : public QWidget {
   }
 
  private:
+  QWidget* routedScreen(const RootViewComposer& composer, QWidget* parent) {
+    RootViewParts parts = composer ? composer(container_, this) : RootViewParts{};
+    entryChoice_ = std::move(parts.entryChoice);
+    refresh_ = new AuthRefresh(this);
+    router_ = new Router(container_.read(initialRouteProvider), refresh_,
+                         [this] {
+                           RedirectInputs inputs;
+                           inputs.gateTarget = gate();
+                           inputs.access = access();
+                           // No signed-in role yet: the landing of a user without one.
+                           inputs.landing = TabsController::homePath();
+                           return inputs;
+                         },
+                         this);
+    tabs_ = container_.read(tabsProvider);
+    guards_ = container_.read(tabLeaveGuardProvider);
+    navigator_ = new TabNavigator(tabs_.get(), guards_.get(), [this](const QString& location) { router_->go(location); },
+                                  this);
+    RouterScreens screens = std::move(parts.screens);
+    screens.shell = [this](QWidget* page, const QString& uri) { return shellAround(page, uri); };
+    view_ = new RouterView(
+        router_, [this] { return gate(); }, [this] { return access(); }, std::move(screens), RouterSession{}, parent);
+    shownGate_ = gate();
+    // Anything a gate reads re-runs the redirect, which rebuilds the view.
+    const auto regate = [this] { this->regate(); };
+    if (parts.watch) parts.watch(regate);
+    gateSubscriptions_.push_back(
+        container_.listen(devicePreferencesProvider, [regate](const AsyncValue<DevicePreferences>&) { regate(); }));
+    gateSubscriptions_.push_back(
+        container_.listen(workspaceBootstrapProvider, [regate](const AsyncValue<WorkspaceBootstrap>&) { regate(); }));
+    view_->rebuild();
+    return view_;
+  }
+
+  std::optional<QString> gate() {
+    GateInputs inputs;
+    if (entryChoice_) {
+      inputs.entryChoice = entryChoice_();
+    } else if (const auto* prefs = container_.read(devicePreferencesProvider).valueOrNull()) {
+      inputs.entryChoice = prefs->entryChoice;
+    }
+    const auto& bootstrap = container_.read(workspaceBootstrapProvider);
+    inputs.bootstrapLoaded = !bootstrap.isLoading();
+    inputs.hasActiveWorkspace = bootstrap.hasValue() && bootstrap.valueOrNull()->activeWorkspace.has_value();
+    return appGateTarget(inputs);
+  }
+
+  void regate() {
+    if (router_ == nullptr) return;
+    const std::optional<QString> next = gate();
+    const std::optional<QString> previous = std::exchange(shownGate_, next);
+    refresh_->gateTargetChanged(previous, next);
+  }
+
+  // No signed-in user yet: no role, so nothing opens (access is denied by
+  // default).
+  PageAccess access() const { return PageAccess{}; }
+
+  MenuGates menuGates() const {
+    MenuGates gates;
+    gates.role = access().roleId;
+    return gates;
+  }
+
+  AppShellState shellState() {
+    AppShellState state;
+    state.gates = menuGates();
+    state.access = access();
+    state.themeMode = container_.read(themeModeProvider);
+    if (const auto* prefs = container_.read(devicePreferencesProvider).valueOrNull()) {
+      state.menuPinned = prefs->menuPinned;
+    }
+    return state;
+  }
+
+  // The back-office shell around a page; one per shown location.
+  QWidget* shellAround(QWidget* page, const QString& uri) {
+    auto shown = std::make_shared<QPointer<AppShell>>();
+    const auto refreshShell = [shown] {
+      if (*shown) (*shown)->refresh();
+    };
+    AppShell::Services services;
+    services.navigator = navigator_;
+    services.go = [this](const QString& location) { router_->go(location); };
+    services.state = [this] { return shellState(); };
+    services.openPage = [this](const QString& pageId) {
+      if (const TovraPage* target = tovraPageById(pageId)) navigator_->leaveTab(nullptr, TabMove::open(*target));
+    };
+    services.commandPalette = [this, shown] {
+      if (!*shown) return;
+      CommandPaletteServices palette;
+      palette.gates = [this] { return menuGates(); };
+      palette.navigator = navigator_;
+      showCommandPalette(*shown, std::move(palette));
+    };
+    services.cycleTheme = [this, refreshShell] {
+      container_.notifier(themeModeProvider)->cycle();
+      refreshShell();
+    };
+    services.setMenuPinned = [this, refreshShell](bool pinned) {
+      container_.notifier(devicePreferencesProvider)->setMenuPinned(pinned);
+      refreshShell();
+    };
+    auto* shell = new AppShell(std::move(services));
+    *shown = shell;
+    shell->setPage(uri, page);
+    return shell;
+  }
+
   void applyTheme(MainWindow& window, bool dark) {
     if (QApplication::style()->name() != "fusion") QApplication::setStyle(QStyleFactory::create("Fusion"));
     window.setPalette(tovraPalette(dark));
@@ -145,6 +224,15 @@ class RootView : public QWidget {
   }
 
   ProviderContainer& container_;
+  std::function<std::optional<EntryChoice>()> entryChoice_;
+  AuthRefresh* refresh_ = nullptr;
+  Router* router_ = nullptr;
+  RouterView* view_ = nullptr;
+  std::shared_ptr<TabsController> tabs_;
+  std::shared_ptr<TabLeaveGuards> guards_;
+  TabNavigator* navigator_ = nullptr;
+  std::optional<QString> shownGate_;
+  std::vector<Subscription> gateSubscriptions_;
   QLabel* notice_ = nullptr;
   Subscription themeSubscription_;
   Subscription storeSubscription_;
@@ -152,8 +240,8 @@ class RootView : public QWidget {
 
 }  // namespace
 
-QWidget* buildRootView(ProviderContainer& container, MainWindow& window) {
-  return new RootView(container, window);
+QWidget* buildRootView(ProviderContainer& container, MainWindow& window, const RootViewComposer& composer) {
+  return new RootView(container, window, composer);
 }
 
 }  // namespace tovra::app::shell

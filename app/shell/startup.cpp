@@ -63,7 +63,7 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
   overrides.push_back(shell::overrideWithValue(shell::launchedAtLoginProvider, autostarted));
   auto& container = shell::ProviderContainer::makeProcess(std::move(overrides));
 
-  window->setRootView(shell::buildRootView(container, *window));
+  window->setRootView(shell::buildRootView(container, *window, hooks.composeRootView));
   window->onFirstFrame = hooks.onFirstFrame;
   // A start at log-in keeps the window hidden until something shows it.
   if (!autostarted) window->show();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/main_root_view.h"
 #include "app/shell/providers_core.h"
 
 namespace tovra::app {
@@ -14,6 +15,8 @@ namespace tovra::app {
 struct StartupHooks {
   // Called once the main window has painted its first frame.
   std::function<void()> onFirstFrame;
+  // The feature side's gate screens and entry choice for the root view.
+  shell::RootViewComposer composeRootView;
 };
 
 // Starts the app: returns the process exit code (0, 1 when the bridge or the
