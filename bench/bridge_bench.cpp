@@ -4,6 +4,7 @@
 // function. The summary at the end gives each bridge time over its direct one.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -14,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/bridge_calls.h"
 #include "bridge/codec/codec.h"
 #include "bridge/generated/api.h"
 #include "core/bridge/tovra_bridge.h"
@@ -24,31 +24,13 @@ namespace {
 
 namespace api = tovra::bridge::api;
 namespace codec = tovra::bridge::codec;
+using tovra::bench::MemoryWorkspace;
+using tovra::bench::register_post_once;
 
-constexpr int32_t kLabelSymbologies = 182;  // sync: -> list<text>
+constexpr int32_t kLabelSymbologies = 182;    // sync: -> list<text>
 constexpr int32_t kWorkspaceCompanyId = 513;  // async: handle i64 -> text
 constexpr int64_t kReplyPort = 7;
 const std::string kCompany = "bench-company";
-
-// The frames that reached the post function: a count to wait on and the last
-// frame's bytes.
-std::atomic<uint64_t> posted{0};
-std::vector<uint8_t> last_frame;
-
-bool post(int64_t /*port*/, const uint8_t* frame, int32_t len) {
-  last_frame.assign(frame, frame + len);
-  posted.fetch_add(1, std::memory_order_release);
-  posted.notify_one();
-  return true;
-}
-
-void register_post_once() {
-  static const bool registered = [] {
-    tovra_register_post(&post);
-    return true;
-  }();
-  (void)registered;
-}
 
 // The success frame of a text result: kind 0, int32 byte count, the bytes.
 std::vector<uint8_t> text_success_frame(const std::string& text) {
@@ -82,45 +64,22 @@ void BM_SyncDirect_LabelSymbologies(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncDirect_LabelSymbologies);
 
-// An open memory workspace for the company id calls, closed at the end.
-class MemoryWorkspace {
- public:
-  MemoryWorkspace() {
-    auto opened = api::open_memory_workspace_store(kCompany);
-    if (opened) handle_ = *opened;
-  }
-  ~MemoryWorkspace() {
-    if (handle_) (void)api::close_workspace_store(*handle_);
-  }
-  MemoryWorkspace(const MemoryWorkspace&) = delete;
-  MemoryWorkspace& operator=(const MemoryWorkspace&) = delete;
-  const std::optional<int64_t>& handle() const { return handle_; }
-
- private:
-  std::optional<int64_t> handle_;
-};
-
 // One asynchronous call of workspace_company_id, waiting for its frame.
 void company_id_through_bridge(int64_t handle) {
   codec::Writer w;
   codec::write(w, handle);
-  const auto length = static_cast<int32_t>(w.size());
-  uint8_t* args = tovra_buffer_alloc(length);
-  std::memcpy(args, w.data(), w.size());
-  const uint64_t before = posted.load(std::memory_order_acquire);
-  dispatch_async_call(kWorkspaceCompanyId, kReplyPort, args, length, length);
-  posted.wait(before, std::memory_order_acquire);
+  tovra::bench::call_through_bridge(kWorkspaceCompanyId, w, kReplyPort);
 }
 
 void BM_AsyncBridge_WorkspaceCompanyId(benchmark::State& state) {
   register_post_once();
-  MemoryWorkspace workspace;
+  MemoryWorkspace workspace(kCompany);
   if (!workspace.handle()) {
     state.SkipWithError("could not open a memory workspace");
     return;
   }
   company_id_through_bridge(*workspace.handle());
-  if (last_frame != text_success_frame(kCompany)) {
+  if (tovra::bench::PostedFrame::last != text_success_frame(kCompany)) {
     state.SkipWithError("the asynchronous call did not post the company id");
     return;
   }
@@ -129,7 +88,7 @@ void BM_AsyncBridge_WorkspaceCompanyId(benchmark::State& state) {
 BENCHMARK(BM_AsyncBridge_WorkspaceCompanyId);
 
 void BM_AsyncDirect_WorkspaceCompanyId(benchmark::State& state) {
-  MemoryWorkspace workspace;
+  MemoryWorkspace workspace(kCompany);
   if (!workspace.handle()) {
     state.SkipWithError("could not open a memory workspace");
     return;
@@ -161,8 +120,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     auto b = times_.find(bridge);
     auto d = times_.find(direct);
     if (b == times_.end() || d == times_.end() || d->second <= 0) return;
-    std::printf("%s: bridge %.0f ns, direct %.0f ns, ratio %.1fx, bridge overhead %.0f ns\n", what,
-                b->second, d->second, b->second / d->second, b->second - d->second);
+    std::printf("%s: bridge %.0f ns, direct %.0f ns, ratio %.1fx, bridge overhead %.0f ns\n", what, b->second,
+                d->second, b->second / d->second, b->second - d->second);
   }
 
  private:

@@ -6,6 +6,7 @@
 // disk's. The summary at the end gives each bridge time over its direct one.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -16,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/bridge_calls.h"
 #include "bridge/codec/codec.h"
 #include "bridge/generated/api.h"
 #include "core/bridge/tovra_bridge.h"
@@ -28,6 +28,8 @@ namespace {
 
 namespace api = tovra::bridge::api;
 namespace codec = tovra::bridge::codec;
+using tovra::bench::MemoryWorkspace;
+using tovra::bench::register_post_once;
 namespace store = tovra::store;
 using nlohmann::json;
 
@@ -37,38 +39,21 @@ constexpr int64_t kReplyPort = 11;
 constexpr int kRows = 10'000;
 const std::string kCompany = "bench-company";
 
-std::atomic<uint64_t> posted{0};
-std::atomic<bool> last_failed{false};
-
-bool post(int64_t /*port*/, const uint8_t* frame, int32_t len) {
-  last_failed.store(len < 1 || frame[0] != 0, std::memory_order_relaxed);
-  posted.fetch_add(1, std::memory_order_release);
-  posted.notify_one();
-  return true;
-}
-
-void register_post_once() {
-  static const bool registered = [] {
-    tovra_register_post(&post);
-    return true;
-  }();
-  (void)registered;
-}
-
 std::vector<std::string> product_rows() {
   std::vector<std::string> rows;
   rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {
-    rows.push_back(json{{"id", "p-" + std::to_string(i)},
-                        {"company_id", kCompany},
-                        {"created_at", "2026-01-01T00:00:00.000Z"},
-                        {"updated_at", "2026-01-01T00:00:00.000Z"},
-                        {"version", 1},
-                        {"sku", "SKU-" + std::to_string(i)},
-                        {"name", "Product number " + std::to_string(i)},
-                        {"unit_price", 1000 + i},
-                        {"unit_cost", 600.5}}
-                       .dump());
+    rows.push_back(json{
+        {"id", "p-" + std::to_string(i)},
+        {"company_id", kCompany},
+        {"created_at", "2026-01-01T00:00:00.000Z"},
+        {"updated_at", "2026-01-01T00:00:00.000Z"},
+        {"version", 1},
+        {"sku", "SKU-" + std::to_string(i)},
+        {"name", "Product number " + std::to_string(i)},
+        {"unit_price", 1000 + i},
+        {"unit_cost",
+         600.5}}.dump());
   }
   return rows;
 }
@@ -78,50 +63,21 @@ const std::vector<std::string>& rows() {
   return texts;
 }
 
-// One asynchronous call through the exported entry, waiting for its frame.
-// Answers false when the frame is not a success.
-bool call_through_bridge(int32_t id, const codec::Writer& args) {
-  const auto length = static_cast<int32_t>(args.size());
-  uint8_t* buffer = tovra_buffer_alloc(length);
-  std::memcpy(buffer, args.data(), args.size());
-  const uint64_t before = posted.load(std::memory_order_acquire);
-  dispatch_async_call(id, kReplyPort, buffer, length, length);
-  posted.wait(before, std::memory_order_acquire);
-  return !last_failed.load(std::memory_order_relaxed);
-}
-
 bool save_through_bridge(int64_t handle, const std::string& row) {
   codec::Writer w;
   codec::write(w, handle);
   codec::write(w, std::string("products"));
   codec::write(w, row);
   codec::write(w, int32_t{0});  // WriteKind business
-  return call_through_bridge(kSaveRow, w);
+  return tovra::bench::call_through_bridge(kSaveRow, w, kReplyPort);
 }
 
 bool read_all_through_bridge(int64_t handle) {
   codec::Writer w;
   codec::write(w, handle);
   codec::write(w, std::string("products"));
-  return call_through_bridge(kReadAll, w);
+  return tovra::bench::call_through_bridge(kReadAll, w, kReplyPort);
 }
-
-class MemoryWorkspace {
- public:
-  MemoryWorkspace() {
-    auto opened = api::open_memory_workspace_store(kCompany);
-    if (opened) handle_ = *opened;
-  }
-  ~MemoryWorkspace() {
-    if (handle_) (void)api::close_workspace_store(*handle_);
-  }
-  MemoryWorkspace(const MemoryWorkspace&) = delete;
-  MemoryWorkspace& operator=(const MemoryWorkspace&) = delete;
-  const std::optional<int64_t>& handle() const { return handle_; }
-
- private:
-  std::optional<int64_t> handle_;
-};
 
 std::optional<store::RowWrite> bind_products(store::Store& s) {
   auto bound = store::bind_schema_table(s, "products");
@@ -133,7 +89,7 @@ void BM_Bridge_SaveRow10k(benchmark::State& state) {
   register_post_once();
   for (auto _ : state) {
     state.PauseTiming();
-    auto workspace = std::make_unique<MemoryWorkspace>();
+    auto workspace = std::make_unique<MemoryWorkspace>(kCompany);
     state.ResumeTiming();
     if (!workspace->handle()) return state.SkipWithError("could not open a memory workspace");
     for (const std::string& row : rows()) {
@@ -165,7 +121,7 @@ BENCHMARK(BM_Direct_SaveRow10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Bridge_ReadAll10k(benchmark::State& state) {
   register_post_once();
-  MemoryWorkspace workspace;
+  MemoryWorkspace workspace(kCompany);
   if (!workspace.handle()) return state.SkipWithError("could not open a memory workspace");
   for (const std::string& row : rows()) {
     if (!save_through_bridge(*workspace.handle(), row)) return state.SkipWithError("save_row failed");
