@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/native/bridge/bridge_library.h"
+#include "app/native/bridge/tests/await.h"
 #include "app/native/native_repository.h"
 
 namespace {
@@ -32,31 +33,11 @@ const std::string kCompany = "bench-company";
 
 std::shared_ptr<native::NativeWorkspace> gWorkspace;
 
-// Runs the event loop until the task is done; rethrows its failure.
+// Runs the event loop until the task is done; rethrows its failure. The
+// wait only ends a hang: far longer than any figure measured here.
 template <class T>
 T runTask(QCoro::Task<T> task) {
-  QEventLoop loop;
-  bool done = false;
-  std::exception_ptr error;
-  std::optional<std::conditional_t<std::is_void_v<T>, int, T>> value;
-  auto run = [&]() -> QCoro::Task<void> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await task;
-        value = 0;
-      } else {
-        value = co_await task;
-      }
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-  };
-  auto runner = run();
-  if (!done) loop.exec();
-  if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) return std::move(*value);
+  return native::testing::awaitDone(std::move(task), 600'000);
 }
 
 native::StockMovementEntity movement(int i) {
