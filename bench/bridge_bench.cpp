@@ -17,6 +17,7 @@
 
 #include "bench/bridge_calls.h"
 #include "bridge/codec/codec.h"
+#include "bench/summary_reporter.h"
 #include "bridge/generated/api.h"
 #include "core/bridge/tovra_bridge.h"
 
@@ -100,44 +101,17 @@ void BM_AsyncDirect_WorkspaceCompanyId(benchmark::State& state) {
 }
 BENCHMARK(BM_AsyncDirect_WorkspaceCompanyId);
 
-// The console report, keeping each benchmark's time per iteration for the
-// summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  // Colour only on a terminal, so that piped figures stay plain text.
-  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-
-  void print_ratio(const char* what, const std::string& bridge, const std::string& direct) const {
-    auto b = times_.find(bridge);
-    auto d = times_.find(direct);
-    if (b == times_.end() || d == times_.end() || d->second <= 0) return;
-    std::printf("%s: bridge %.0f ns, direct %.0f ns, ratio %.1fx, bridge overhead %.0f ns\n", what, b->second,
-                d->second, b->second / d->second, b->second - d->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
+  tovra::bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio("sync domain_label_symbologies", "BM_SyncBridge_LabelSymbologies",
+  reporter.printRatio("sync domain_label_symbologies", "bridge", "BM_SyncBridge_LabelSymbologies",
                        "BM_SyncDirect_LabelSymbologies");
-  reporter.print_ratio("async workspace_company_id", "BM_AsyncBridge_WorkspaceCompanyId",
+  reporter.printRatio("async workspace_company_id", "bridge", "BM_AsyncBridge_WorkspaceCompanyId",
                        "BM_AsyncDirect_WorkspaceCompanyId");
   benchmark::Shutdown();
   return 0;

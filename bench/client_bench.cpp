@@ -22,6 +22,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/native/bridge/bridge_library.h"
+#include "bench/summary_reporter.h"
 #include "bridge/generated/api.h"
 #include "bridge/generated/client_calls.h"
 
@@ -119,32 +120,6 @@ void BM_AsyncDirect_WorkspaceCompanyId(benchmark::State& state) {
 }
 BENCHMARK(BM_AsyncDirect_WorkspaceCompanyId);
 
-// The console report, keeping each benchmark's time per iteration for the
-// summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-
-  void printRatio(const char* what, const std::string& viaClient, const std::string& direct) const {
-    auto c = times_.find(viaClient);
-    auto d = times_.find(direct);
-    if (c == times_.end() || d == times_.end() || d->second <= 0) return;
-    std::printf("%s: client %.0f ns, direct %.0f ns, ratio %.1fx, client overhead %.0f ns\n", what, c->second,
-                d->second, c->second / d->second, c->second - d->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -152,11 +127,11 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   if (!runVoid(client::BridgeLibrary::instance().init(std::string(TOVRA_BENCH_BRIDGE_LIBRARY)))) return 1;
   benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
+  tovra::bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("sync domain_label_symbologies", "BM_SyncClient_LabelSymbologies",
+  reporter.printRatio("sync domain_label_symbologies", "client", "BM_SyncClient_LabelSymbologies",
                       "BM_SyncDirect_LabelSymbologies");
-  reporter.printRatio("async workspace_company_id until the task resumes", "BM_AsyncClient_WorkspaceCompanyId",
+  reporter.printRatio("async workspace_company_id until the task resumes", "client", "BM_AsyncClient_WorkspaceCompanyId",
                       "BM_AsyncDirect_WorkspaceCompanyId");
   benchmark::Shutdown();
   return 0;

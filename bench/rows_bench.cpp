@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bridge_calls.h"
+#include "bench/summary_reporter.h"
 #include "bridge/codec/codec.h"
 #include "bridge/generated/api.h"
 #include "core/bridge/tovra_bridge.h"
@@ -167,40 +168,23 @@ void BM_Direct_ListLiveRows10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Direct_ListLiveRows10k)->Unit(benchmark::kMillisecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(reports);
-  }
-
-  void print_ratio(const char* what, const std::string& bridge, const std::string& direct) const {
-    auto b = times_.find(bridge);
-    auto d = times_.find(direct);
-    if (b == times_.end() || d == times_.end() || d->second <= 0) return;
-    std::printf("%s: bridge %.1f ms, direct %.1f ms, ratio %.2fx, bridge %.1f us per row more\n", what,
-                b->second, d->second, b->second / d->second, (b->second - d->second) * 1000.0 / kRows);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
+  tovra::bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio("save_row x 10,000", "BM_Bridge_SaveRow10k", "BM_Direct_SaveRow10k");
-  reporter.print_ratio("read_all of 10,000 rows", "BM_Bridge_ReadAll10k", "BM_Direct_ReadAll10k");
+  // Times are in milliseconds here (whole batches of rows).
+  const auto printRows = [&reporter](const char* what, const std::string& bridge, const std::string& direct) {
+    if (auto t = reporter.times(bridge, direct)) {
+      std::printf("%s: bridge %.1f ms, direct %.1f ms, ratio %.2fx, bridge %.1f us per row more\n", what, t->first,
+                  t->second, t->first / t->second, (t->first - t->second) * 1000.0 / kRows);
+    }
+  };
+  printRows("save_row x 10,000", "BM_Bridge_SaveRow10k", "BM_Direct_SaveRow10k");
+  printRows("read_all of 10,000 rows", "BM_Bridge_ReadAll10k", "BM_Direct_ReadAll10k");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,28 +1,14 @@
 // tovra_app: one instance per workspace folder; finds the app library in data/
 // beside the program and enters it with the whole command line.
 #include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "runner/arguments.h"
-
-namespace {
-
-std::string program_folder() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const bool autostarted = tovra::runner::isAutostarted(tovra::runner::commandLineArguments(argc, argv));
@@ -33,7 +19,7 @@ int main(int argc, char** argv) {
   // window, and this one ends quietly.
   if (!gate->runIfSingleInstance(autostarted)) return 0;
 
-  const std::string library = program_folder() + "/data/app.so";
+  const std::string library = tovra::platform::programFolder() + "/data/app.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     std::fprintf(stderr, "Tovra could not load its app library %s: %s\n", library.c_str(), dlerror());

@@ -1,9 +1,8 @@
 #include "app/native/bridge/library_location.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <cstdlib>
+
+#include "platform/program_folder.h"
 
 namespace tovra::app::native {
 namespace {
@@ -30,18 +29,9 @@ LibraryChoice chooseBridgeLibrary(const LibrarySearch& search,
   return {beside, beside + " (beside the program; " + first + reason + " was tried and does not exist)"};
 }
 
-std::string programFolder() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 LibrarySearch currentLibrarySearch() {
   LibrarySearch search;
-  search.programFolder = programFolder();
+  search.programFolder = platform::programFolder();
 #ifdef NDEBUG
   search.debugBuild = false;
 #else

@@ -36,7 +36,4 @@ LibraryChoice chooseBridgeLibrary(const LibrarySearch& search,
 // The search of this build and process.
 LibrarySearch currentLibrarySearch();
 
-// The folder of the running executable.
-std::string programFolder();
-
 }  // namespace tovra::app::native
