@@ -291,7 +291,10 @@ void AppShell::showEvent(QShowEvent* event) {
   if (!lockedNow_ && (!focus || !isAncestorOf(focus))) setFocus(Qt::OtherFocusReason);
 }
 
-void AppShell::refresh() { apply(services_.state ? services_.state() : AppShellState{}); }
+void AppShell::refresh() {
+  fillGlobalHooks(services_.globalHooks);
+  apply(services_.state ? services_.state() : AppShellState{});
+}
 
 void AppShell::openAsTab(const QString& pageId) {
   if (const TovraPage* page = tovraPageById(pageId); page && services_.navigator) {
@@ -451,15 +454,21 @@ void AppShell::apply(const AppShellState& state) {
     } else {
       ShellStatusItem saved{QStringLiteral("status.saved"), state.savedStatusLabel, StatusTone::plain,
                             QStringLiteral("check")};
-      sm.middle = toItem(saved, services_.showSavedStatusDetail);
+      std::function<void()> tap;
+      if (services_.showSavedStatusDetail) {
+        tap = [show = services_.showSavedStatusDetail, label = state.savedStatusLabel, queued = state.queuedChanges] {
+          show(label, queued);
+        };
+      }
+      sm.middle = toItem(saved, std::move(tap));
     }
-    std::optional<ui::TovraStatusItem> sync = services_.syncItem ? services_.syncItem() : std::nullopt;
+    std::optional<ui::TovraStatusItem> sync = services_.syncItem ? services_.syncItem(this) : std::nullopt;
     if (!sync) sync = ui::TovraStatusItem{QStringLiteral("status.sync"), ui::pick(*catalogue, QStringLiteral("Sync"), QStringLiteral("Sawazisha")),
                                           std::nullopt, QStringLiteral("cloud"), 14, {}, {}, {}};
     sync->key = QStringLiteral("status.sync");
     sm.trailing.push_back(*sync);
     if (services_.updateItem) {
-      if (auto update = services_.updateItem()) {
+      if (auto update = services_.updateItem(this)) {
         update->key = QStringLiteral("status.update");
         sm.trailing.push_back(*update);
       }

@@ -22,6 +22,7 @@
 
 #include "app/shell/app_menu.h"
 #include "app/shell/chrome_actions.h"
+#include "app/shell/global_hooks.h"
 #include "app/shell/menu_gates.h"
 #include "app/shell/page_registry.h"
 #include "app/shell/tabs_state.h"
@@ -67,8 +68,8 @@ struct AppShellState {
   int refusedWrites = 0;
   int heldWrites = 0;
   // Sync.
-  QString savedStatusLabel;  // the saved-status line of the sync status
-  int queuedChanges = 0;
+  QString savedStatusLabel;  // the status-line form of the saved-status text
+  int queuedChanges = 0;     // 0 while unknown
   ThemeMode themeMode = ThemeMode::system;
   bool menuPinned = false;
   std::vector<ui::TovraChromeButton> reportActions;
@@ -155,13 +156,19 @@ class AppShell : public QWidget {
     std::function<void()> lock;
     std::function<void()> showTillSessions;
     std::function<void()> showPrivacyScreen;
-    std::function<void()> showSavedStatusDetail;
+    // Opens the saved-status detail for the saved-status text and the
+    // number of queued changes.
+    std::function<void(const QString& label, int queued)> showSavedStatusDetail;
     std::function<void(const QString& moduleId, bool)> setMoreExpanded;
     ChromeActionServices chrome;
     // The sync and update items of the status bar (their own subsystems
-    // build them); none shows a plain sync item and no update item.
-    std::function<std::optional<ui::TovraStatusItem>()> syncItem;
-    std::function<std::optional<ui::TovraStatusItem>()> updateItem;
+    // build them), given the shell as the context of their actions; none
+    // shows a plain sync item and no update item.
+    std::function<std::optional<ui::TovraStatusItem>(QWidget* shell)> syncItem;
+    std::function<std::optional<ui::TovraStatusItem>(QWidget* shell)> updateItem;
+    // The process-wide hooks this shell fills where they are still empty
+    // (on every rebuild; a filled hook is kept).
+    GlobalHooks globalHooks;
   };
 
   AppShell(Services services, QWidget* parent = nullptr);

@@ -255,6 +255,42 @@ TEST_F(ShellFixture, SideMenuShowsSignalsAndAttention) {
   EXPECT_EQ(tabs.state().activePageId, "customer-list");
 }
 
+TEST(AppShellStatusBar, SavedStatusTapAndFeatureItems) {
+  TabsController tabs{"/app/home"};
+  TabLeaveGuards guards;
+  TabNavigator navigator{&tabs, &guards, [](const QString&) {}};
+  AppShellState state;
+  state.gates = owner();
+  state.savedStatusLabel = "All changes saved on this device";
+  state.queuedChanges = 4;
+  std::vector<std::pair<QString, int>> opened;
+  QWidget* syncContext = nullptr;
+  AppShell::Services services;
+  services.navigator = &navigator;
+  services.state = [&] { return state; };
+  services.showSavedStatusDetail = [&](const QString& label, int queued) { opened.emplace_back(label, queued); };
+  services.syncItem = [&](QWidget* shell) -> std::optional<ui::TovraStatusItem> {
+    syncContext = shell;
+    return ui::TovraStatusItem{"ignored", "Online backup off", std::nullopt, "cloud_off", 14, {}, "not connected", {}};
+  };
+  AppShell shell(std::move(services));
+  shell.resize(1280, 800);
+  shell.show();
+  shell.setPage("/app/home", new QWidget());
+
+  const ui::TovraStatusBarModel& bar = shell.findChild<ui::TovraStatusBar*>("shell.statusBar")->model();
+  ASSERT_TRUE(bar.middle.has_value());
+  EXPECT_EQ(bar.middle->key, "status.saved");
+  ASSERT_TRUE(bar.middle->onTap);
+  bar.middle->onTap();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::make_pair(QString("All changes saved on this device"), 4));
+  EXPECT_EQ(syncContext, &shell);
+  ASSERT_FALSE(bar.trailing.empty());
+  EXPECT_EQ(bar.trailing.front().key, "status.sync");  // whatever key the feature gave
+  EXPECT_EQ(bar.trailing.front().info, "not connected");
+}
+
 TEST(HardSyncFromStatus, ReportsTheOutcomeWhileTheViewLives) {
   struct Case {
     bool ok;

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/shell/l10n/failure_messages.h"
 #include "app/shell/page_registry.h"
 #include "app/ui/modal_route.h"
+#include "app/ui/tovra_message.h"
 
 namespace tovra::app::shell {
 
@@ -440,6 +442,17 @@ QCoro::Task<> showCommandPalette(QWidget* context, CommandPaletteServices servic
     throw;
   }
   open.set(false);
+}
+
+QCoro::Task<> openCommandPalette(QWidget* context, CommandPaletteServices services) {
+  QPointer<QWidget> caller(context);
+  std::exception_ptr failure;
+  try {
+    co_await showCommandPalette(context, std::move(services));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && caller) ui::showTovraMessage(caller, failureMessage(*ui::l10n(caller), failure));
 }
 
 }  // namespace tovra::app::shell

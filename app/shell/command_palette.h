@@ -94,4 +94,8 @@ class CommandPaletteDialog : public QWidget {
 // Completes after the palette has closed and its pick has been carried out.
 QCoro::Task<> showCommandPalette(QWidget* context, CommandPaletteServices services);
 
+// showCommandPalette for a key or a button: a failure is shown to the user
+// as a notice (the app's failure message) instead of reaching the caller.
+QCoro::Task<> openCommandPalette(QWidget* context, CommandPaletteServices services);
+
 }  // namespace tovra::app::shell

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -86,13 +87,15 @@ class RootView : public QWidget {
     // the routed screen.
     storeSubscription_ = container.listen(
         storeProvider,
-        [this](const AsyncValue<std::shared_ptr<NativeWorkspace>>& store) { showStore(store); }, true);
+        [this](const AsyncValue<std::shared_ptr<native::NativeWorkspace>>& store) { showStore(store); }, true);
   }
 
  private:
   QWidget* routedScreen(const RootViewComposer& composer, QWidget* parent) {
     RootViewParts parts = composer ? composer(container_, this) : RootViewParts{};
     entryChoice_ = std::move(parts.entryChoice);
+    shellParts_ = parts;
+    shellParts_.screens = {};
     refresh_ = new AuthRefresh(this);
     router_ = new Router(container_.read(initialRouteProvider), refresh_,
                          [this] {
@@ -162,7 +165,38 @@ class RootView : public QWidget {
     if (const auto* prefs = container_.read(devicePreferencesProvider).valueOrNull()) {
       state.menuPinned = prefs->menuPinned;
     }
+    if (shellParts_.shellState) shellParts_.shellState(state);
     return state;
+  }
+
+  // Refreshes every shown shell once the current event is done, so that a
+  // burst of provider changes costs one rebuild.
+  void scheduleShellRefresh() {
+    if (shellRefreshPending_) return;
+    shellRefreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      shellRefreshPending_ = false;
+      for (AppShell* shell : findChildren<AppShell*>()) shell->refresh();
+    });
+  }
+
+  // The hooks of pages that other pages call, as this root view fills them.
+  // They outlive this view, so they find the tab navigator of the caller's
+  // window when they are called.
+  GlobalHooks globalHooks() const {
+    GlobalHooks hooks = shellParts_.globalHooks;
+    auto opener = [](const char* pageId) {
+      return [pageId](QWidget* context) {
+        const TovraPage* page = tovraPageById(QString::fromLatin1(pageId));
+        TabNavigator* navigator = context ? context->window()->findChild<TabNavigator*>() : nullptr;
+        if (navigator && page) navigator->leaveTab(QPointer<QObject>(context), TabMove::open(*page));
+      };
+    };
+    // The settings page stands in for its templates tab until the settings
+    // screen has tabs.
+    hooks.openTemplateSettings = opener("settings");
+    hooks.openHelp = opener("help");
+    return hooks;
   }
 
   // The back-office shell around a page; one per shown location.
@@ -183,7 +217,7 @@ class RootView : public QWidget {
       CommandPaletteServices palette;
       palette.gates = [this] { return menuGates(); };
       palette.navigator = navigator_;
-      showCommandPalette(*shown, std::move(palette));
+      openCommandPalette(*shown, std::move(palette));
     };
     services.cycleTheme = [this, refreshShell] {
       container_.notifier(themeModeProvider)->cycle();
@@ -193,6 +227,20 @@ class RootView : public QWidget {
       container_.notifier(devicePreferencesProvider)->setMenuPinned(pinned);
       refreshShell();
     };
+    services.syncItem = shellParts_.syncItem;
+    services.updateItem = shellParts_.updateItem;
+    services.showSavedStatusDetail = [this, shown](const QString& label, int queued) {
+      if (*shown && shellParts_.showSavedStatusDetail) shellParts_.showSavedStatusDetail(*shown, label, queued);
+    };
+    services.showTillSessions = [this, shown] {
+      if (*shown && shellParts_.showTillSessions) shellParts_.showTillSessions(*shown);
+    };
+    services.lock = shellParts_.lock;
+    services.globalHooks = globalHooks();
+    if (!shellWatched_) {
+      shellWatched_ = true;
+      if (shellParts_.watchShell) shellParts_.watchShell([this] { scheduleShellRefresh(); });
+    }
     auto* shell = new AppShell(std::move(services));
     *shown = shell;
     shell->setPage(uri, page);
@@ -204,9 +252,9 @@ class RootView : public QWidget {
     window.setPalette(tovraPalette(dark));
   }
 
-  void showStore(const AsyncValue<std::shared_ptr<NativeWorkspace>>& store) {
+  void showStore(const AsyncValue<std::shared_ptr<native::NativeWorkspace>>& store) {
     if (const auto* open = store.valueOrNull()) {
-      qInfo().noquote() << "Workspace store open:" << (*open)->path();
+      qInfo().noquote() << "Workspace store open for company" << QString::fromStdString((*open)->companyId());
       notice_->hide();
     } else if (store.hasError()) {
       QString text;
@@ -225,6 +273,9 @@ class RootView : public QWidget {
 
   ProviderContainer& container_;
   std::function<std::optional<EntryChoice>()> entryChoice_;
+  RootViewParts shellParts_;  // without the screens
+  bool shellWatched_ = false;
+  bool shellRefreshPending_ = false;
   AuthRefresh* refresh_ = nullptr;
   Router* router_ = nullptr;
   RouterView* view_ = nullptr;

@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 
+#include "app/shell/app_shell.h"
 #include "app/shell/device_prefs.h"
+#include "app/shell/global_hooks.h"
 #include "app/shell/providers_core.h"
 #include "app/shell/router.h"
 
@@ -24,6 +26,23 @@ struct RootViewParts {
   // Given the root view's re-gate call: the parts call it whenever what
   // entryChoice reads has changed.
   std::function<void(std::function<void()> regate)> watch;
+
+  // The back-office shell's reads of the feature side: completes one
+  // rebuild's state (company name, records, LAN, sync, sign-in).
+  std::function<void(AppShellState& state)> shellState;
+  // Called once, when the first shell is built, with a call that refreshes
+  // the shown shell: the parts keep what shellState reads (and the services
+  // the back office runs) watched, and call it on every change.
+  std::function<void(std::function<void()> refreshShell)> watchShell;
+  // The status bar's sync and update items, given the shell.
+  std::function<std::optional<ui::TovraStatusItem>(QWidget* shell)> syncItem;
+  std::function<std::optional<ui::TovraStatusItem>(QWidget* shell)> updateItem;
+  std::function<void(QWidget* context, const QString& label, int queued)> showSavedStatusDetail;
+  std::function<void(QWidget* context)> showTillSessions;
+  std::function<void()> lock;
+  // The hooks only the feature side can fill (device label, app version,
+  // last sync time); the root view fills the two that open pages.
+  GlobalHooks globalHooks;
 };
 
 // Builds the parts for a container; `owner` outlives them (the root view).

@@ -14,6 +14,10 @@
 // - Overrides, given when the container is made, replace a provider's build.
 // - FutureProvider values are AsyncValue: loading, data or error. A build that
 //   was replaced while it waited publishes nothing.
+// - StreamProvider values are AsyncValue too: loading until the build's first
+//   item, then data or error per item. The build gets a StreamSink; once the
+//   build is disposed or replaced the sink publishes nothing, and the build's
+//   own disposers (Ref::onDispose) cancel whatever it was following.
 // Everything runs on one thread (the app's event loop).
 #include <QCoroTask>
 #include <QTimer>
@@ -58,6 +62,18 @@ class AsyncValue {
     return std::get<1>(state_);
   }
   std::exception_ptr error() const { return hasError() ? std::get<2>(state_) : nullptr; }
+
+  // Equal when both load, both hold equal values, or both hold the same
+  // error object. A provider whose new AsyncValue equals the old one does not
+  // notify its dependents.
+  friend bool operator==(const AsyncValue& a, const AsyncValue& b)
+    requires std::equality_comparable<T>
+  {
+    if (a.state_.index() != b.state_.index()) return false;
+    if (a.hasValue()) return std::get<1>(a.state_) == std::get<1>(b.state_);
+    if (a.hasError()) return std::get<2>(a.state_) == std::get<2>(b.state_);
+    return true;
+  }
 
  private:
   std::variant<std::monostate, T, std::exception_ptr> state_;
@@ -157,6 +173,7 @@ class Provider : public ProviderBase {
 template <class T>
 class FutureProvider : public ProviderBase {
  public:
+  using Result = T;
   using Value = AsyncValue<T>;
   using Build = std::function<QCoro::Task<T>(Ref&)>;
   FutureProvider(std::string name, Build build) : ProviderBase(std::move(name)), build_(std::move(build)) {}
@@ -164,6 +181,71 @@ class FutureProvider : public ProviderBase {
 
  private:
   Build build_;
+};
+
+// Where a stream build publishes its items. Copies share one target; every
+// call does nothing once the build is no longer the provider's current one.
+template <class T>
+class StreamSink {
+ public:
+  StreamSink(std::function<void(AsyncValue<T>)> publish, std::function<bool()> active)
+      : publish_(std::move(publish)), active_(std::move(active)) {}
+  void add(T value) const {
+    if (active()) publish_(AsyncValue<T>::data(std::move(value)));
+  }
+  void addError(std::exception_ptr error) const {
+    if (active()) publish_(AsyncValue<T>::error(std::move(error)));
+  }
+  // Whether the build that got this sink is still current.
+  bool active() const { return active_(); }
+
+ private:
+  std::function<void(AsyncValue<T>)> publish_;
+  std::function<bool()> active_;
+};
+
+// A provider fed by a stream: its build publishes items through the sink for
+// as long as it runs. A failure thrown by the build is published as an error
+// (when still current). The build ends whenever it likes; the last item stays.
+template <class T>
+class StreamProvider : public ProviderBase {
+ public:
+  using Result = T;
+  using Value = AsyncValue<T>;
+  using Build = std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>;
+  StreamProvider(std::string name, Build build) : ProviderBase(std::move(name)), build_(std::move(build)) {}
+  const Build& build() const { return build_; }
+
+ private:
+  Build build_;
+};
+
+// One StreamProvider per key, made on first use and kept for the process, so
+// family(key) is a stable provider (and can be overridden like any other).
+template <class T, class Key>
+class StreamProviderFamily {
+ public:
+  using Build = std::function<QCoro::Task<void>(Ref&, StreamSink<T>, Key)>;
+  StreamProviderFamily(std::string name, Build build) : name_(std::move(name)), build_(std::move(build)) {}
+  StreamProviderFamily(const StreamProviderFamily&) = delete;
+  StreamProviderFamily& operator=(const StreamProviderFamily&) = delete;
+
+  const StreamProvider<T>& operator()(const Key& key) const {
+    auto found = members_.find(key);
+    if (found == members_.end()) {
+      auto build = build_;
+      auto member = std::make_unique<StreamProvider<T>>(
+          name_, [build, key](Ref& ref, StreamSink<T> sink) { return build(ref, std::move(sink), key); });
+      found = members_.emplace(key, std::move(member)).first;
+    }
+    return *found->second;
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  Build build_;
+  mutable std::map<Key, std::unique_ptr<StreamProvider<T>>> members_;
 };
 
 namespace detail {
@@ -213,6 +295,11 @@ struct Override {
   std::function<std::unique_ptr<detail::ElementBase>()> makeElement;
 };
 
+// A provider whose value settles later: a future or a stream provider.
+template <class P>
+concept AsyncProvider = requires { typename P::Result; } &&
+                        std::same_as<typename P::Value, AsyncValue<typename P::Result>>;
+
 class Ref {
  public:
   Ref(ProviderContainer& container, detail::ElementBase& element, std::uint64_t generation,
@@ -226,11 +313,13 @@ class Ref {
   // Watches a future provider's build, not its settling, and waits for its
   // settled value: this is rebuilt when that provider is rebuilt or
   // invalidated, not when its value arrives.
-  template <class T>
-  QCoro::Task<T> watchFuture(const FutureProvider<T>& provider);
+  // For a stream provider the wait is for the first settled item (data or
+  // error) of its current build.
+  template <AsyncProvider P>
+  QCoro::Task<typename P::Result> watchFuture(const P& provider);
   // The same subscription without the wait.
-  template <class T>
-  void watchRebuilds(const FutureProvider<T>& provider);
+  template <AsyncProvider P>
+  void watchRebuilds(const P& provider);
   template <class N, class S>
   std::shared_ptr<N> notifier(const NotifierProvider<N, S>& provider);
   template <class P>
@@ -289,8 +378,9 @@ class ProviderContainer {
 
   // The settled value of a future provider: at once when it has one, else
   // when its current build completes. Rethrows the build's failure.
-  template <class T>
-  QCoro::Task<T> future(const FutureProvider<T>& provider);
+  // For a stream provider: its current item, or the first one.
+  template <AsyncProvider P>
+  QCoro::Task<typename P::Result> future(const P& provider);
 
   // Throws the value away (its disposers run now) together with every value
   // built from it; those still listened to are rebuilt at once.
@@ -379,6 +469,51 @@ class FutureElement final : public TypedElement<AsyncValue<T>> {
   AsyncValue<T> value_;
 };
 
+template <class T>
+class StreamElement final : public TypedElement<AsyncValue<T>> {
+ public:
+  explicit StreamElement(std::function<QCoro::Task<void>(Ref&, StreamSink<T>)> build) : build_(std::move(build)) {}
+  bool rebuild() override {
+    this->runDisposers();
+    this->dropDependencies();
+    const auto gen = ++this->generation;
+    this->dirty = false;
+    value_ = AsyncValue<T>::loading();
+    auto alive = this->container->aliveFlag();
+    std::weak_ptr<bool> weakAlive = alive;
+    auto active = [this, weakAlive, gen] {
+      auto a = weakAlive.lock();
+      return a && *a && gen == this->generation && !this->dirty;
+    };
+    StreamSink<T> sink(
+        [this, active](AsyncValue<T> next) {
+          if (!active()) return;
+          value_ = std::move(next);
+          this->container->wakeWaiters(*this);
+          this->container->changed(*this);
+        },
+        active);
+    // The ref lives as long as the build, which may outlive this value.
+    run(std::make_shared<Ref>(*this->container, *this, gen, alive), std::move(sink));
+    return true;
+  }
+  const AsyncValue<T>& current() const override { return value_; }
+
+ private:
+  QCoro::Task<void> run(std::shared_ptr<Ref> ref, StreamSink<T> sink) {
+    std::exception_ptr failure;
+    try {
+      auto task = build_(*ref, sink);
+      co_await std::move(task);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) sink.addError(failure);
+  }
+  std::function<QCoro::Task<void>(Ref&, StreamSink<T>)> build_;
+  AsyncValue<T> value_;
+};
+
 template <class N, class S>
 class NotifierElement final : public TypedElement<S> {
  public:
@@ -422,6 +557,10 @@ template <class T>
 std::unique_ptr<ElementBase> makeElement(const FutureProvider<T>& p) {
   return std::make_unique<FutureElement<T>>(p.build());
 }
+template <class T>
+std::unique_ptr<ElementBase> makeElement(const StreamProvider<T>& p) {
+  return std::make_unique<StreamElement<T>>(p.build());
+}
 template <class N, class S>
 std::unique_ptr<ElementBase> makeElement(const NotifierProvider<N, S>& p) {
   return std::make_unique<NotifierElement<N, S>>(p.make());
@@ -460,6 +599,19 @@ template <class T>
 Override overrideWith(const FutureProvider<T>& provider, std::function<QCoro::Task<T>(Ref&)> build) {
   return {&provider, [build] { return std::make_unique<detail::FutureElement<T>>(build); }};
 }
+template <class T>
+Override overrideWith(const StreamProvider<T>& provider, std::function<QCoro::Task<void>(Ref&, StreamSink<T>)> build) {
+  return {&provider, [build] { return std::make_unique<detail::StreamElement<T>>(build); }};
+}
+// A stream provider that publishes one value at once and then stays.
+template <class T>
+Override overrideWithValue(const StreamProvider<T>& provider, T value) {
+  return overrideWith(provider, std::function<QCoro::Task<void>(Ref&, StreamSink<T>)>(
+                                    [value](Ref&, StreamSink<T> sink) -> QCoro::Task<void> {
+                                      sink.add(value);
+                                      co_return;
+                                    }));
+}
 template <class N, class S>
 Override overrideWith(const NotifierProvider<N, S>& provider, std::function<std::shared_ptr<N>()> make) {
   return {&provider, [make] { return std::make_unique<detail::NotifierElement<N, S>>(make); }};
@@ -489,8 +641,8 @@ std::shared_ptr<N> ProviderContainer::notifier(const NotifierProvider<N, S>& pro
   return static_cast<detail::NotifierElement<N, S>&>(static_cast<detail::ElementBase&>(e)).notifier;
 }
 
-template <class T>
-QCoro::Task<T> ProviderContainer::future(const FutureProvider<T>& provider) {
+template <AsyncProvider P>
+QCoro::Task<typename P::Result> ProviderContainer::future(const P& provider) {
   auto alive = alive_;
   for (;;) {
     if (!*alive) throw std::logic_error("the provider container is gone");
@@ -516,8 +668,8 @@ const typename P::Value& Ref::read(const P& provider) {
   return container_.read(provider);
 }
 
-template <class T>
-void Ref::watchRebuilds(const FutureProvider<T>& provider) {
+template <AsyncProvider P>
+void Ref::watchRebuilds(const P& provider) {
   auto& dep = container_.elementFor(provider);
   if (dep.dirty) dep.rebuild();
   if (isCurrent()) {
@@ -526,8 +678,8 @@ void Ref::watchRebuilds(const FutureProvider<T>& provider) {
   }
 }
 
-template <class T>
-QCoro::Task<T> Ref::watchFuture(const FutureProvider<T>& provider) {
+template <AsyncProvider P>
+QCoro::Task<typename P::Result> Ref::watchFuture(const P& provider) {
   watchRebuilds(provider);
   return container_.future(provider);
 }

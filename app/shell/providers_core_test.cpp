@@ -135,5 +135,68 @@ TEST(Providers, InvalidateRebuildsListenedValues) {
   EXPECT_EQ(container.read(counted), first + 1);
 }
 
+// A stream the test feeds: one per build, ended when the build is disposed.
+struct Feed {
+  std::vector<StreamSink<int>> sinks;
+  int cancelled = 0;
+};
+Feed feed;
+StreamProvider<int> fedProvider("fed", [](Ref& ref, StreamSink<int> sink) -> QCoro::Task<void> {
+  const int base = ref.watch(counterProvider);
+  feed.sinks.push_back(sink);
+  ref.onDispose([] { ++feed.cancelled; });
+  if (base == 5) throw std::runtime_error("broken feed");
+  co_return;
+});
+Provider<std::string> fedTextProvider("fedText", [](Ref& ref) {
+  const auto& v = ref.watch(fedProvider);
+  return v.isLoading() ? std::string("loading") : v.hasError() ? std::string("error") : std::to_string(*v.valueOrNull());
+});
+
+TEST(Providers, StreamValuesLoadThenFollowEveryItemOfTheCurrentBuild) {
+  feed = Feed{};
+  ProviderContainer container;
+  std::vector<std::string> texts;
+  auto sub = container.listen(fedTextProvider, [&](const std::string& t) { texts.push_back(t); });
+  EXPECT_EQ(container.read(fedTextProvider), "loading");
+  ASSERT_EQ(feed.sinks.size(), 1u);
+  feed.sinks[0].add(1);
+  feed.sinks[0].add(2);
+  feed.sinks[0].addError(std::make_exception_ptr(std::runtime_error("read failed")));
+  feed.sinks[0].add(3);
+  EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "error", "3"}));
+
+  // A rebuild disposes the old build: its sink goes quiet, the value loads again.
+  container.notifier(counterProvider)->increment();
+  EXPECT_EQ(feed.cancelled, 1);
+  EXPECT_EQ(container.read(fedTextProvider), "loading");
+  EXPECT_FALSE(feed.sinks[0].active());
+  feed.sinks[0].add(40);
+  EXPECT_EQ(container.read(fedTextProvider), "loading");
+  ASSERT_EQ(feed.sinks.size(), 2u);
+  feed.sinks[1].add(7);
+  EXPECT_EQ(await(container.future(fedProvider)), 7);
+
+  // A build that throws publishes its failure.
+  auto counter = container.notifier(counterProvider);
+  for (int i = 1; i < 5; ++i) counter->increment();
+  EXPECT_TRUE(container.read(fedProvider).hasError());
+  EXPECT_THROW(await(container.future(fedProvider)), std::runtime_error);
+}
+
+StreamProviderFamily<std::string, std::string> echoFamily(
+    "echo", [](Ref&, StreamSink<std::string> sink, std::string key) -> QCoro::Task<void> {
+      sink.add("echo " + key);
+      co_return;
+    });
+
+TEST(Providers, StreamFamiliesGiveOneStableProviderPerKeyAndCanBeOverridden) {
+  EXPECT_EQ(&echoFamily("a"), &echoFamily("a"));
+  EXPECT_NE(&echoFamily("a"), &echoFamily("b"));
+  ProviderContainer container({overrideWithValue(echoFamily("b"), std::string("fixed"))});
+  EXPECT_EQ(*container.read(echoFamily("a")).valueOrNull(), "echo a");
+  EXPECT_EQ(*container.read(echoFamily("b")).valueOrNull(), "fixed");
+}
+
 }  // namespace
 }  // namespace tovra::app::shell

@@ -1,42 +1,13 @@
 #include "app/shell/providers_workspace.h"
 
-#include <QCoroTimer>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <QTimer>
-#include <nlohmann/json.hpp>
 
-#include "bridge/generated/client_calls.h"
+#include <qcoro/qcorotimer.h>
 
 namespace tovra::app::shell {
 
-// --- stores --------------------------------------------------------------------
-
-NativeWorkspace::NativeWorkspace(std::shared_ptr<WorkspaceStoreBackend> backend, std::int64_t handle,
-                                 std::string companyId, bool lanTerminal, QString path)
-    : backend_(std::move(backend)),
-      handle_(handle),
-      companyId_(std::move(companyId)),
-      lanTerminal_(lanTerminal),
-      path_(std::move(path)) {}
-
-QCoro::Task<void> NativeWorkspace::close() {
-  if (closed_) co_return;
-  closed_ = true;
-  co_await backend_->close(handle_);
-}
-
 namespace {
-
-class BridgeBackend final : public WorkspaceStoreBackend {
- public:
-  QCoro::Task<std::int64_t> open(std::string path, std::string companyId) override {
-    co_return co_await native::openWorkspaceStore(path, companyId);
-  }
-  QCoro::Task<void> close(std::int64_t handle) override { co_await native::closeWorkspaceStore(handle); }
-};
 
 QCoro::Task<void> sleepFor(std::chrono::milliseconds delay) {
   QTimer timer;
@@ -45,18 +16,35 @@ QCoro::Task<void> sleepFor(std::chrono::milliseconds delay) {
   co_await timer;
 }
 
-}  // namespace
-
-std::shared_ptr<WorkspaceStoreBackend> bridgeWorkspaceStoreBackend() {
-  return std::make_shared<BridgeBackend>();
+QString failureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown failure");
+  }
 }
+
+// Tells the store this device's LAN-terminal flag; a failure is printed and
+// retried by the store's next write (which sends the wiring again).
+QCoro::Task<void> keepLanFlag(std::shared_ptr<native::NativeWorkspace> store, bool lanClient) {
+  try {
+    co_await store->retainDeletePayload(lanClient);
+  } catch (...) {
+    qDebug().noquote() << "Workspace store did not take the LAN-terminal flag:"
+                       << failureText(std::current_exception());
+  }
+}
+
+}  // namespace
 
 StoreHandoff& StoreHandoff::process() {
   static auto* handoff = new StoreHandoff();
   return *handoff;
 }
 
-void StoreHandoff::retire(std::shared_ptr<NativeWorkspace> store) {
+void StoreHandoff::retire(std::shared_ptr<native::NativeWorkspace> store) {
   queue_.push_back(std::move(store));
   ++retired_;
   if (!draining_) drain();
@@ -70,8 +58,9 @@ QCoro::Task<void> StoreHandoff::drain() {
     co_await sleepFor(delay);
     try {
       co_await store->close();
-    } catch (const std::exception& error) {
-      qDebug().noquote() << "Workspace store did not close:" << error.what();
+    } catch (...) {
+      // Reported here; later openings go ahead.
+      qDebug().noquote() << "Workspace store did not close:" << failureText(std::current_exception());
     }
     ++closed_;
     auto waiting = std::move(waiting_);
@@ -94,96 +83,71 @@ QCoro::Task<void> StoreHandoff::settled() {
     void await_suspend(std::coroutine_handle<> h) { self->waiting_.emplace_back(target, h); }
     void await_resume() const noexcept {}
   };
-  co_await Wait{this, retired_};
+  Wait wait{this, retired_};
+  co_await wait;
 }
 
-// --- bootstrap -----------------------------------------------------------------
+Provider<std::shared_ptr<native::WorkspaceCalls>> workspaceCallsProvider(
+    "workspaceCallsProvider", [](Ref&) { return native::WorkspaceCalls::bridge(); });
 
-QString defaultWorkspaceRoot() {
-  const QString fromEnv = qEnvironmentVariable("TOVRA_WORKSPACE_DIR");
-  if (!fromEnv.isEmpty()) return fromEnv;
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tovra";
-}
-
-std::optional<WorkspaceBootstrap> readWorkspaceJson(const QString& root) {
-  QFile file(root + "/workspace.json");
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  const auto doc = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
-  WorkspaceBootstrap out;
-  if (auto d = doc.find("deviceId"); d != doc.end() && d->is_string()) out.deviceId = d->get<std::string>();
-  if (auto a = doc.find("activeWorkspace"); a != doc.end() && a->is_object()) {
-    auto id = a->find("workspaceId");
-    auto company = a->find("companyId");
-    if (id != a->end() && id->is_string() && company != a->end() && company->is_string())
-      out.activeWorkspace = WorkspaceIdentity{id->get<std::string>(), company->get<std::string>()};
-  }
-  return out;
-}
-
-namespace {
-
-// A workspace id names a file in workspaces/: a bare name only.
-bool isBareName(const std::string& id) {
-  return !id.empty() && id != "." && id != ".." && id.find('/') == std::string::npos &&
-         id.find('\\') == std::string::npos && id.find('\0') == std::string::npos;
-}
-
-}  // namespace
-
-FutureProvider<QString> workspaceRootDirectoryProvider("workspaceRootDirectoryProvider",
-                                                       [](Ref&) -> QCoro::Task<QString> {
-                                                         co_return defaultWorkspaceRoot();
-                                                       });
-
-FutureProvider<WorkspaceBootstrap> workspaceBootstrapProvider(
-    "workspaceBootstrapProvider", [](Ref& ref) -> QCoro::Task<WorkspaceBootstrap> {
-      const QString root = co_await ref.watchFuture(workspaceRootDirectoryProvider);
-      if (auto stored = readWorkspaceJson(root)) co_return *stored;
-      co_return WorkspaceBootstrap{"", WorkspaceIdentity{"local", "local"}};
-    });
-
-Provider<std::shared_ptr<WorkspaceStoreBackend>> workspaceStoreBackendProvider(
-    "workspaceStoreBackendProvider", [](Ref&) { return bridgeWorkspaceStoreBackend(); });
-
-FutureProvider<bool> lanConnectionPresentProvider("lanConnectionPresentProvider",
-                                                  [](Ref& ref) -> QCoro::Task<bool> {
-                                                    const QString root = co_await ref.watchFuture(
-                                                        workspaceRootDirectoryProvider);
-                                                    co_return QFile::exists(root + "/lan-connection.json");
-                                                  });
-
-FutureProvider<std::shared_ptr<NativeWorkspace>> storeProvider(
-    "storeProvider", [](Ref& ref) -> QCoro::Task<std::shared_ptr<NativeWorkspace>> {
-      // Subscribe first, so a change of either rebuilds the store.
+FutureProvider<std::shared_ptr<native::NativeWorkspace>> storeProvider(
+    "storeProvider", [](Ref& ref) -> QCoro::Task<std::shared_ptr<native::NativeWorkspace>> {
+      // 1. What rebuilds the store; the LAN connection is only taken.
       ref.watchRebuilds(workspaceBootstrapProvider);
       ref.watchRebuilds(workspaceRootDirectoryProvider);
-      auto backend = ref.watch(workspaceStoreBackendProvider);
+      const std::optional<DemoSession> demo = ref.watch(demoSessionProvider);
+      const bool developmentBuild = ref.watch(developmentBuildProvider);
+      const std::shared_ptr<native::WorkspaceCalls> calls = ref.watch(workspaceCallsProvider);
       auto& container = ref.container();
+      ref.read(lanConnectionProvider);
+
+      // 2-4. After every earlier store has closed: the active identity.
+      // Every wait below may outlast this build, or its container: a build
+      // that is no longer current publishes nothing and opens nothing.
       co_await StoreHandoff::process().settled();
+      if (!ref.isCurrent()) co_return std::shared_ptr<native::NativeWorkspace>();
       const WorkspaceBootstrap bootstrap = co_await container.future(workspaceBootstrapProvider);
       if (!bootstrap.activeWorkspace) {
-        if (!ref.isCurrent()) co_await std::suspend_always{};  // stale: never completes
+        // A stale build's outcome is dropped: it publishes nothing.
+        if (!ref.isCurrent()) co_return std::shared_ptr<native::NativeWorkspace>();
         throw std::logic_error("No workspace is active on this device. Set one up or choose one first.");
       }
       const WorkspaceIdentity identity = *bootstrap.activeWorkspace;
-      if (!isBareName(identity.workspaceId))
-        throw std::invalid_argument("The active workspace id \"" + identity.workspaceId +
-                                    "\" is not a valid file name.");
+
+      // 5-7. The sample to seed, whether the demo holds it, LAN or local.
+      if (!ref.isCurrent()) co_return std::shared_ptr<native::NativeWorkspace>();
       const QString root = co_await container.future(workspaceRootDirectoryProvider);
-      const bool lanTerminal = co_await container.future(lanConnectionPresentProvider);
-      const QString folder = root + "/workspaces";
-      if (!QDir().mkpath(folder))
-        throw std::runtime_error("Tovra cannot create the folder " + folder.toStdString() + ".");
-      const QString path = folder + "/" + QString::fromStdString(identity.workspaceId) + ".sqlite";
-      const std::int64_t handle = co_await backend->open(path.toStdString(), identity.companyId);
-      auto store = std::make_shared<NativeWorkspace>(backend, handle, identity.companyId, lanTerminal, path);
+      if (!ref.isCurrent()) co_return std::shared_ptr<native::NativeWorkspace>();
+      const std::optional<SampleBusiness> sample = sampleToSeed(demo, developmentBuild, identity, root);
+      const bool demoHolds = demo && demo->holds(identity, root);
+      bool lanTerminal = false;
+      if (!demoHolds) {
+        const std::optional<native::LanConnection> connection = co_await container.future(lanConnectionProvider);
+        lanTerminal = connection.has_value();
+        if (!ref.isCurrent()) co_return std::shared_ptr<native::NativeWorkspace>();
+      }
+
+      // 8-9. Open; a build replaced meanwhile hands its store straight back.
+      std::shared_ptr<native::NativeWorkspace> store = co_await identity.open(root, lanTerminal, calls);
       if (!ref.isCurrent()) {
         StoreHandoff::process().retire(store);
-        co_await std::suspend_always{};
+        co_return std::shared_ptr<native::NativeWorkspace>();
       }
+
+      // 10. Retired on disposal and before every rebuild; follows the LAN flag.
       ref.onDispose([store] { StoreHandoff::process().retire(store); });
+      if (!demoHolds) {
+        // The subscription ends with this build (Ref::listen closes it on disposal).
+        auto lanFlag = std::make_shared<Subscription>(ref.listen(
+            isLanClientProvider, [store](const bool& lanClient) { keepLanFlag(store, lanClient); }, true));
+        ref.onDispose([lanFlag] { lanFlag->close(); });
+      }
+
+      // 11. Sample data for a sample or development workspace.
+      if (sample) {
+        co_await seedIdentityIfMissing()(*store, ref.read(developmentUserRoleProvider));
+        co_await seedSampleWorkspace()(*store, *sample, bootstrap.deviceId);
+      }
       co_return store;
     });
 

@@ -13,17 +13,53 @@
 #include <cstdlib>
 
 #include "app/native/bridge/bridge_library.h"
+#include "app/native/write_wiring.h"
+#include "app/shell/app_version.h"
+#include "app/shell/cloud_access.h"
 #include "app/shell/device_prefs.h"
+#include "app/shell/l10n/app_locale.h"
 #include "app/shell/main_root_view.h"
 #include "app/shell/main_window.h"
 #include "app/shell/providers_workspace.h"
 #include "app/shell/theme_mode.h"
+#include "app/shell/update_health_gate.h"
 #include "app/shell/window_frame.h"
+#include "app/shell/workspace_runtime.h"
+#include "app/ui/feedback.h"
 
 namespace tovra::app {
 
 namespace shell {
 Provider<bool> launchedAtLoginProvider("launchedAtLoginProvider", [](Ref&) { return false; });
+
+QString hubManagedRefusalText(const ui::TovraLocalizations& catalogue) {
+  return ui::pick(catalogue, QStringLiteral("This is managed on the main device. Make the change there."),
+                  QStringLiteral("Hii inasimamiwa kwenye kifaa kikuu. Fanya badiliko hapo."));
+}
+
+std::vector<Subscription> bindRootHooks(ProviderContainer& container) {
+  std::vector<Subscription> bound;
+  bound.push_back(container.listen(
+      appLocaleProvider,
+      [](const TovraLocale& locale) {
+        const std::string text = hubManagedRefusalText(*locale.localizations()).toStdString();
+        native::HubManagedWrite::describe = [text] { return text; };
+      },
+      true));
+  bound.push_back(container.listen(
+      hapticsProvider, [](const bool& on) { ui::TovraFeedback::instance().haptics = on; }, true));
+  bound.push_back(container.listen(
+      scanSoundsProvider, [](const bool& on) { ui::TovraFeedback::instance().scanSounds = on; }, true));
+  return bound;
+}
+
+std::vector<Override> startupOverrides(ui::TovraWindowControls* controls, bool launchedAtLogin) {
+  std::vector<Override> overrides = tovraCloudOverrides();
+  // The document design source binds here once printing exists.
+  if (controls != nullptr) overrides.push_back(overrideWithValue(windowControlsProvider, controls));
+  overrides.push_back(overrideWithValue(launchedAtLoginProvider, launchedAtLogin));
+  return overrides;
+}
 }  // namespace shell
 
 namespace {
@@ -39,6 +75,7 @@ bool displayAvailable() {
 struct Started {
   shell::MainWindow* window = nullptr;
   bool failed = false;
+  std::vector<shell::Subscription> hooks;
 };
 
 QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, Started& started) {
@@ -51,20 +88,26 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
     co_return;
   }
 
+  // No workspace opens before the update health gate has passed; it starts
+  // now so it waits for the first frame while the window is built.
+  auto healthGate = shell::platformUpdateHealthGate();
+  shell::workspaceBeforeOpen() = healthGate;
+  healthGate();
+
   auto* window = new shell::MainWindow();
   started.window = window;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   ui::TovraWindowControls* controls = shell::initFramelessWindow(window);
   const bool autostarted = launchedAtLogin(arguments);
 
-  std::vector<shell::Override> overrides;
-  if (controls != nullptr)
-    overrides.push_back(shell::overrideWithValue(shell::windowControlsProvider, controls));
-  overrides.push_back(shell::overrideWithValue(shell::launchedAtLoginProvider, autostarted));
-  auto& container = shell::ProviderContainer::makeProcess(std::move(overrides));
+  auto& container = shell::ProviderContainer::makeProcess(shell::startupOverrides(controls, autostarted));
+  started.hooks = shell::bindRootHooks(container);
 
   window->setRootView(shell::buildRootView(container, *window, hooks.composeRootView));
-  window->onFirstFrame = hooks.onFirstFrame;
+  window->onFirstFrame = [onFirstFrame = hooks.onFirstFrame] {
+    shell::markFirstFrameDrawn();
+    if (onFirstFrame) onFirstFrame();
+  };
   // A start at log-in keeps the window hidden until something shows it.
   if (!autostarted) window->show();
 }
@@ -86,6 +129,7 @@ int runApp(int argc, char** argv, StartupHooks hooks) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Tovra");
   QApplication::setOrganizationName("Tovra");
+  QApplication::setApplicationVersion(shell::appVersionText());
   QApplication::setQuitOnLastWindowClosed(true);
 
   std::vector<std::string> arguments;

@@ -1,14 +1,18 @@
 #pragma once
-// The app's start: checks for a display, starts the bridge, prepares the
-// frameless main window, builds the process's provider container with the
-// start-up overrides, opens the active workspace's store and shows the root
-// view (the router's first route), unless the run was started at log-in.
+// The app's start: checks for a display, starts the bridge, starts the update
+// health gate (every workspace opening waits for it), prepares the frameless
+// main window, builds the process's provider container with the start-up
+// overrides, keeps the refusal text and the feedback switches in step with
+// the providers, opens the active workspace's store and shows the root view
+// (the router's first route), unless the run was started at log-in.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/shell/main_root_view.h"
 #include "app/shell/providers_core.h"
+#include "app/ui/l10n/localizations.h"
+#include "app/ui/window_controls.h"
 
 namespace tovra::app {
 
@@ -29,6 +33,19 @@ bool launchedAtLogin(const std::vector<std::string>& arguments);
 namespace shell {
 // True when the program was started at log-in; overridden by start-up.
 extern Provider<bool> launchedAtLoginProvider;
+
+// The refusal text of a change that only the main device may make, in the
+// catalogue's language.
+QString hubManagedRefusalText(const ui::TovraLocalizations& catalogue);
+
+// Keeps the process-wide settings that follow providers in step for as long
+// as the subscriptions live: the hub-managed refusal text follows the app
+// locale, the shared feedback switches follow the device preferences.
+std::vector<Subscription> bindRootHooks(ProviderContainer& container);
+
+// The overrides of the process container, in order: the cloud binding, the
+// window controls when there are any, the launched-at-login flag.
+std::vector<Override> startupOverrides(ui::TovraWindowControls* controls, bool launchedAtLogin);
 }  // namespace shell
 
 }  // namespace tovra::app

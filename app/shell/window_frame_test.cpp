@@ -98,10 +98,10 @@ TEST(FramelessWindow, CaptionButtonsFollowTheWindow) {
   EXPECT_EQ(TovraWindowFrame::controlsOf(&outside), nullptr);
 }
 
-class NoStore : public WorkspaceStoreBackend {
+class NoStore : public native::WorkspaceCalls {
  public:
-  QCoro::Task<std::int64_t> open(std::string, std::string) override { co_return 1; }
-  QCoro::Task<void> close(std::int64_t) override { co_return; }
+  QCoro::Task<std::int64_t> openWorkspaceStore(std::string, std::string) override { co_return 1; }
+  QCoro::Task<void> closeWorkspaceStore(std::int64_t) override { co_return; }
 };
 
 // Renders the main window for anyone to look at.
@@ -116,8 +116,8 @@ TEST(MainWindowScreens, RenderDesktopAndPhoneWidths) {
     auto* controls = new WindowManagerControls(&window);
     ProviderContainer container({
         overrideWithValue(windowControlsProvider, static_cast<ui::TovraWindowControls*>(controls)),
-        overrideWithValue(workspaceStoreBackendProvider,
-                          std::shared_ptr<WorkspaceStoreBackend>(std::make_shared<NoStore>())),
+        overrideWithValue(workspaceCallsProvider,
+                              std::shared_ptr<native::WorkspaceCalls>(std::make_shared<NoStore>())),
         overrideWith(workspaceRootDirectoryProvider,
                      std::function<QCoro::Task<QString>(Ref&)>(
                          [root](Ref&) -> QCoro::Task<QString> { co_return root; })),

@@ -14,6 +14,7 @@
 #include "app/shell/device_prefs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/providers_workspace.h"
+#include "app/features/composition/tests/root_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace tovra::app::features::composition {
@@ -21,38 +22,6 @@ namespace {
 
 using namespace shell;
 
-class NoStore : public WorkspaceStoreBackend {
- public:
-  QCoro::Task<std::int64_t> open(std::string, std::string) override { co_return 1; }
-  QCoro::Task<void> close(std::int64_t) override { co_return; }
-};
-
-struct RootFixture {
-  explicit RootFixture(const QString& root)
-      : container({
-            overrideWithValue(workspaceStoreBackendProvider,
-                              std::shared_ptr<WorkspaceStoreBackend>(std::make_shared<NoStore>())),
-            overrideWith(workspaceRootDirectoryProvider,
-                         std::function<QCoro::Task<QString>(Ref&)>(
-                             [root](Ref&) -> QCoro::Task<QString> { co_return root; })),
-            overrideWithValue(devicePrefsFileProvider, root + "/device.json"),
-        }) {
-    window.setRootView(buildRootView(container, window, composeRootView));
-    window.resize(1280, 800);
-    window.show();
-  }
-  template <class W = QWidget>
-  W* shown(const char* name) {
-    W* widget = nullptr;
-    const bool found = QTest::qWaitFor([&] {
-      widget = window.findChild<W*>(name);
-      return widget != nullptr && widget->isVisible();
-    });
-    return found ? widget : nullptr;
-  }
-  ProviderContainer container;  // outlives the window's views
-  MainWindow window;
-};
 
 TEST(RootComposition, FreshWorkspaceChoosesThenShowsTheShellWithItsPalette) {
   tovra::testing::TempDir folder;
