@@ -11,6 +11,7 @@
 #include "bridge/codec/codec.h"
 #include "bridge/generated/records.h"
 #include "core/bridge/handler.h"
+#include "core/bridge/tests/sync_frames.h"
 #include "core/bridge/tovra_bridge.h"
 
 namespace tovra::bridge {
@@ -18,25 +19,10 @@ namespace {
 
 constexpr int32_t kComputeOnHandByProduct = 105;
 
-struct Frame {
-  int kind = -1;
-  std::vector<uint8_t> body;
-};
+using Frame = testing::SyncFrame;
 
 Frame call(const std::vector<DomainOnHandMovement>& movements) {
-  codec::Writer w;
-  codec::write(w, movements);
-  const int32_t length = static_cast<int32_t>(w.size());
-  uint8_t* data = tovra_buffer_alloc(length);
-  if (length > 0) std::memcpy(data, w.data(), w.size());
-  TovraSyncResult r = dispatch_sync_call(kComputeOnHandByProduct, data, length, length);
-  Frame frame;
-  if (r.len > 0) {
-    frame.kind = r.ptr[0];
-    frame.body.assign(r.ptr + 1, r.ptr + r.len);
-  }
-  tovra_sync_result_free(r.ptr, r.len);
-  return frame;
+  return testing::callSync(kComputeOnHandByProduct, movements);
 }
 
 std::map<std::string, double> totals(const Frame& frame) {

@@ -47,7 +47,7 @@ std::string map_case(std::string_view input, Fn fn) {
 std::string unicode_lower(std::string_view text) { return map_case(text, ucasemap_utf8ToLower); }
 std::string unicode_upper(std::string_view text) { return map_case(text, ucasemap_utf8ToUpper); }
 
-std::string_view trim_unicode_whitespace(std::string_view text) {
+std::string_view trim_code_points(std::string_view text, bool (*trimmed)(char32_t)) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());
   int32_t start = 0;
@@ -55,7 +55,7 @@ std::string_view trim_unicode_whitespace(std::string_view text) {
     int32_t i = start;
     UChar32 c;
     U8_NEXT(s, i, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !trimmed(static_cast<char32_t>(c))) break;
     start = i;
   }
   int32_t end = length;
@@ -63,10 +63,14 @@ std::string_view trim_unicode_whitespace(std::string_view text) {
     int32_t i = end;
     UChar32 c;
     U8_PREV(s, start, i, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !trimmed(static_cast<char32_t>(c))) break;
     end = i;
   }
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::string_view trim_unicode_whitespace(std::string_view text) {
+  return trim_code_points(text, [](char32_t c) -> bool { return u_isUWhiteSpace(static_cast<UChar32>(c)); });
 }
 
 bool is_blank(std::string_view text) { return trim_unicode_whitespace(text).empty(); }

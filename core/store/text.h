@@ -11,6 +11,9 @@ namespace tovra::store {
 std::string unicode_lower(std::string_view text);
 std::string unicode_upper(std::string_view text);
 
+// Removes the leading and trailing code points for which `trimmed` answers
+// true; invalid UTF-8 is never trimmed. The view points into `text`.
+std::string_view trim_code_points(std::string_view text, bool (*trimmed)(char32_t));
 // Removes leading and trailing Unicode white space.
 std::string_view trim_unicode_whitespace(std::string_view text);
 // True when the text is empty or only Unicode white space.
