@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -244,7 +246,31 @@ class RootView : public QWidget {
     auto* shell = new AppShell(std::move(services));
     *shown = shell;
     shell->setPage(uri, page);
+    noteShellShown(shell);
     return shell;
+  }
+
+  // Counts the shown shells: what the parts start for the back office runs
+  // from the first shell until the last one is gone. Kept apart from this
+  // view, since its shells go after it.
+  struct ShellLife {
+    int shells = 0;
+    std::function<void()> stop;
+  };
+
+  void noteShellShown(AppShell* shell) {
+    if (!shellParts_.shellShown) return;
+    if (shellLife_->shells++ == 0) {
+      QPointer<TabNavigator> navigator = navigator_;
+      shellLife_->stop = shellParts_.shellShown([navigator](const QString& pageId) {
+        const TovraPage* target = tovraPageById(pageId);
+        if (navigator && target) navigator->leaveTab(nullptr, TabMove::open(*target));
+      });
+    }
+    QObject::connect(shell, &QObject::destroyed, [life = shellLife_] {
+      if (--life->shells > 0) return;
+      if (auto stop = std::exchange(life->stop, nullptr)) stop();
+    });
   }
 
   void applyTheme(MainWindow& window, bool dark) {
@@ -275,6 +301,7 @@ class RootView : public QWidget {
   std::function<std::optional<EntryChoice>()> entryChoice_;
   RootViewParts shellParts_;  // without the screens
   bool shellWatched_ = false;
+  std::shared_ptr<ShellLife> shellLife_ = std::make_shared<ShellLife>();
   bool shellRefreshPending_ = false;
   AuthRefresh* refresh_ = nullptr;
   Router* router_ = nullptr;

@@ -34,6 +34,12 @@ struct RootViewParts {
   // the shown shell: the parts keep what shellState reads (and the services
   // the back office runs) watched, and call it on every change.
   std::function<void(std::function<void()> refreshShell)> watchShell;
+  // Called when a shell is shown while none is, with the shell's page
+  // opening (leave guards and page gates apply): the parts start what lives
+  // only as long as the back office shows (its listeners and kept-alive
+  // services) and answer the call that stops it, made once the last shown
+  // shell is gone.
+  std::function<std::function<void()>(std::function<void(const QString& pageId)> openPage)> shellShown;
   // The status bar's sync and update items, given the shell.
   std::function<std::optional<ui::TovraStatusItem>(QWidget* shell)> syncItem;
   std::function<std::optional<ui::TovraStatusItem>(QWidget* shell)> updateItem;

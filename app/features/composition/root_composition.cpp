@@ -4,12 +4,18 @@
 #include <memory>
 
 #include "app/domain/settings_providers.h"
+#include "app/features/approvals/approval_policy_dispatcher.h"
 #include "app/features/cloud/saved_status.h"
 #include "app/features/cloud/sync_status_providers.h"
 #include "app/features/entry/entry_choice.h"
 #include "app/features/entry/entry_choice_screen.h"
 #include "app/features/lan/hub_status.h"
+#include "app/features/lan/lan_outbox.h"
 #include "app/features/navigation/menu_attention_providers.h"
+#include "app/features/online_orders/online_order_alerts.h"
+#include "app/features/online_orders/online_order_listeners.h"
+#include "app/features/online_orders/online_shop_driver.h"
+#include "app/features/printing/print_boot.h"
 #include "app/features/signin/till_session.h"
 #include "app/shell/app_version.h"
 #include "app/shell/device_prefs.h"
@@ -151,6 +157,33 @@ void watchShell(ProviderContainer& container, QWidget* owner, std::function<void
   QObject::connect(owner, &QObject::destroyed, [subscriptions]() mutable { subscriptions->clear(); });
 }
 
+// What runs only while the back office shows: the services it keeps alive
+// (the LAN outbox, the approval policy dispatcher, the online shop driver and
+// the print boot) and the online-order listeners. Answers the call that ends
+// them.
+std::function<void()> startBackOffice(ProviderContainer& container, QWidget* owner,
+                                      std::function<void(const QString& pageId)> openPage) {
+  auto subscriptions = std::make_shared<std::vector<shell::Subscription>>();
+  auto keepAlive = [&](const auto& provider) {
+    using Value = typename std::remove_cvref_t<decltype(provider)>::Value;
+    subscriptions->push_back(container.listen(provider, std::function<void(const Value&)>([](const Value&) {})));
+  };
+  keepAlive(lan::lanOutboxProvider);
+  keepAlive(approvals::approvalPolicyDispatcherProvider);
+  keepAlive(online_orders::onlineShopDriverProvider);
+  keepAlive(printing::printBootProvider);
+
+  const QPointer<QWidget> context(owner);
+  online_orders::OnlineOrderShellActions actions;
+  actions.showNotice = [&container, context, openPage](const online_orders::OnlineOrderAlert& alert) {
+    if (context) online_orders::showOnlineOrderNotice(context, container, alert, openPage);
+  };
+  actions.bringToFront = [context] { online_orders::bringAppToFront(context); };
+  actions.openPage = openPage;
+  subscriptions->push_back(online_orders::listenOnlineOrders(container, std::move(actions)));
+  return [subscriptions] { subscriptions->clear(); };
+}
+
 }  // namespace
 
 shell::RootViewParts composeRootView(ProviderContainer& container, QWidget* owner) {
@@ -197,6 +230,9 @@ shell::RootViewParts composeRootView(ProviderContainer& container, QWidget* owne
   };
   parts.watchShell = [&container, owner](std::function<void()> refresh) {
     watchShell(container, owner, std::move(refresh));
+  };
+  parts.shellShown = [&container, owner](std::function<void(const QString& pageId)> openPage) {
+    return startBackOffice(container, owner, std::move(openPage));
   };
   parts.syncItem = [&container](QWidget* shellView) { return syncItem(container, shellView); };
   // No update item until the app's self-update reports a state.

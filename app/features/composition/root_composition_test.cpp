@@ -56,10 +56,7 @@ TEST(RootComposition, FreshWorkspaceChoosesThenShowsTheShellWithItsPalette) {
 TEST(RootComposition, StoredChoiceGoesStraightToTheShell) {
   tovra::testing::TempDir folder;
   const QString root = QString::fromStdString(folder.path().string());
-  QFile prefs(root + "/device.json");
-  ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-  prefs.write(R"({"entryChoice":"pos"})");
-  prefs.close();
+  writeDevicePrefs(root, R"({"entryChoice":"pos"})");
   RootFixture app(root);
 
   ASSERT_NE(app.shown<AppShell>("app-shell"), nullptr);

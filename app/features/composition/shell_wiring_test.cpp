@@ -31,10 +31,7 @@ using namespace shell;
 TEST(RootComposition, TheShellFollowsItsProviders) {
   tovra::testing::TempDir folder;
   const QString root = QString::fromStdString(folder.path().string());
-  QFile prefs(root + "/device.json");
-  ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-  prefs.write(R"({"entryChoice":"pos"})");
-  prefs.close();
+  writeDevicePrefs(root, R"({"entryChoice":"pos"})");
   using Settings = std::optional<native::SettingsEntity>;
   auto settings = std::make_shared<std::optional<StreamSink<Settings>>>();
   RootFixture app(root, {overrideWithValue(signin::tillSignedInProvider,

@@ -2,6 +2,7 @@
 // The app's root view as the composition builds it, over a temporary
 // workspace folder and a store that opens without the core library: what the
 // composition's tests drive.
+#include <QFile>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -22,6 +23,14 @@ class NoStore : public native::WorkspaceCalls {
   QCoro::Task<std::int64_t> openWorkspaceStore(std::string, std::string) override { co_return 1; }
   QCoro::Task<void> closeWorkspaceStore(std::int64_t) override { co_return; }
 };
+
+// Device preferences as a folder holds them before the app starts (the
+// test fails when they cannot be written).
+inline void writeDevicePrefs(const QString& root, const char* json) {
+  QFile prefs(root + "/device.json");
+  ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+  prefs.write(json);
+}
 
 struct RootFixture {
   explicit RootFixture(const QString& root, std::vector<shell::Override> more = {})
