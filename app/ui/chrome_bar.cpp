@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "app/ui/chrome_fit.h"
 #include "app/ui/theme.h"
 
 namespace tovra::app::ui {
@@ -19,6 +21,37 @@ QFont chromeFont(const QWidget* w, double size, bool bold = false) {
   f.setPointSizeF(size * 0.75);  // logical pixels to points at 96 dpi
   f.setBold(bold);
   return f;
+}
+
+QFont semiBoldFont(const QWidget* w, double size) {
+  QFont f = chromeFont(w, size);
+  f.setWeight(QFont::DemiBold);
+  return f;
+}
+
+constexpr int kSearchPillWidth = 250;
+
+void unfixSize(QWidget* w) {
+  w->setMinimumSize(0, 0);
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// The first primary action among those shown in the desktop bar, if any.
+const TovraChromeButton* desktopPrimary(const std::vector<TovraChromeButton>& actions) {
+  for (const TovraChromeButton& a : actions) {
+    if (!a.menuOnly && a.primary) return &a;
+  }
+  return nullptr;
+}
+
+// The desktop bar's pills in order: shown actions other than the primary.
+std::vector<const TovraChromeButton*> desktopPills(const std::vector<TovraChromeButton>& actions) {
+  const TovraChromeButton* primary = desktopPrimary(actions);
+  std::vector<const TovraChromeButton*> pills;
+  for (const TovraChromeButton& a : actions) {
+    if (!a.menuOnly && &a != primary) pills.push_back(&a);
+  }
+  return pills;
 }
 
 // The glyph shown for an icon name: its first letter; a few roles get a sign.
@@ -236,6 +269,9 @@ void TovraChromeBar::setModel(TovraChromeBarModel model) {
   const TovraCompactTokens& t = compactTokens(this);
   setFixedHeight(model_.compact ? kCompactHeight : kDesktopHeight);
   row_->setContentsMargins(model_.leftInset.value_or(16), 0, 8, 0);
+  // The desktop bar spaces its items evenly by the gap the fitting counts.
+  row_->setSpacing(model_.compact ? 6 : static_cast<int>(kChromeGap));
+  actionsRow_->setSpacing(model_.compact ? 6 : static_cast<int>(kChromeGap));
   back_->setVisible(static_cast<bool>(model_.onBack));
   tile_->setVisible(model_.compact && !model_.onBack);
   tile_->setText(model_.workspaceInitials);
@@ -253,9 +289,73 @@ void TovraChromeBar::setModel(TovraChromeBarModel model) {
   pos_->setVisible(!model_.compact && static_cast<bool>(model_.onPointOfSale));
   theme_->setVisible(!model_.compact && static_cast<bool>(model_.onThemeCycle));
   theme_->setIconGlyph(model_.themeIcon.isEmpty() ? QStringLiteral("theme") : model_.themeIcon);
-  more_->setVisible(!overflowItems().empty());
   rebuildActions();
+  fitActions();
   update();
+}
+
+void TovraChromeBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!model_.compact && event->size().width() != event->oldSize().width()) fitActions();
+}
+
+void TovraChromeBar::fitActions() {
+  if (model_.compact) {
+    shownPills_ = 0;
+    primaryAsIcon_ = false;
+    searchAsIcon_ = false;
+    unfixSize(search_);
+    actionsBox_->setVisible(true);
+    more_->setVisible(!overflowItems().empty());
+    return;
+  }
+  const QFont pillFont = semiBoldFont(this, 12.5);
+  const auto actionWidth = [&](const TovraChromeButton& a) {
+    return (a.icon.isEmpty() ? 28.0 : 50.0) + TovraChromeTextWidths::of(a.label, pillFont);
+  };
+  std::vector<double> pillWidths;
+  for (const TovraChromeButton* a : desktopPills(model_.actions)) pillWidths.push_back(actionWidth(*a));
+  std::optional<double> primaryWidth;
+  if (const TovraChromeButton* p = desktopPrimary(model_.actions)) primaryWidth = actionWidth(*p);
+  std::optional<double> searchWidth;
+  if (model_.onSearch) searchWidth = kSearchPillWidth;
+  std::vector<double> fixed;
+  if (model_.onPointOfSale) fixed.push_back(TovraChromeTextWidths::of(QStringLiteral("POS"), pillFont) + 50);
+  if (model_.onThemeCycle) fixed.push_back(theme_->sizeHint().width());
+  fixed.push_back(kChromeIconWidth);  // "More actions"
+  const double titleWidth = TovraChromeTextWidths::of(model_.title, semiBoldFont(this, 14.5));
+  const double backRoom = model_.onBack ? 42 : 0;
+  const QMargins margins = row_->contentsMargins();
+  const double available = width() - margins.left() - margins.right();
+  const ChromeBarFit fit = fitChromeBar(fixed, primaryWidth, searchWidth, pillWidths, available, backRoom + 120,
+                                        std::clamp(titleWidth, 120.0, 280.0) + backRoom);
+
+  shownPills_ = fit.shownActions;
+  primaryAsIcon_ = fit.primaryAsIcon && primary_;
+  searchAsIcon_ = fit.searchAsIcon && model_.onSearch;
+  for (std::size_t i = 0; i < pills_.size(); ++i) pills_[i]->setVisible(static_cast<int>(i) < shownPills_);
+  if (primary_) {
+    const TovraChromeButton* action = desktopPrimary(model_.actions);
+    unfixSize(primary_);
+    if (primaryAsIcon_) {
+      primary_->setLook(TovraPillButton::Look::round);
+      primary_->setIconGlyph(QStringLiteral("add"));
+      primary_->setFixedSize(static_cast<int>(kChromeIconWidth), static_cast<int>(kChromeIconWidth));
+    } else {
+      primary_->setLook(TovraPillButton::Look::primary);
+      primary_->setIconGlyph(action ? action->icon : QString());
+    }
+  }
+  actionsBox_->setVisible(shownPills_ > 0 || primary_);
+  unfixSize(search_);
+  if (searchAsIcon_) {
+    search_->setText(QString());
+    search_->setFixedSize(static_cast<int>(kChromeIconWidth), static_cast<int>(kChromeIconWidth));
+  } else {
+    search_->setText(QStringLiteral("Search"));
+    search_->setFixedWidth(kSearchPillWidth);
+  }
+  more_->setVisible(!overflowItems().empty());
 }
 
 void TovraChromeBar::rebuildActions() {
@@ -264,6 +364,8 @@ void TovraChromeBar::rebuildActions() {
   std::vector<QWidget*> keep;
   auto existing = actionsBox_->findChildren<TovraPillButton*>(QString(), Qt::FindDirectChildrenOnly);
   bool primaryShown = false;
+  pills_.clear();
+  primary_ = nullptr;
   for (const TovraChromeButton& action : model_.actions) {
     bool show = !action.menuOnly;
     if (model_.compact) {
@@ -290,10 +392,23 @@ void TovraChromeBar::rebuildActions() {
     b->setLook(model_.compact ? TovraPillButton::Look::round
                               : (action.primary ? TovraPillButton::Look::primary : TovraPillButton::Look::plain));
     b->setEnabled(action.enabled());
+    unfixSize(b);
     actionsRow_->removeWidget(b);
     actionsRow_->addWidget(b);
     b->show();
     keep.push_back(b);
+    if (!model_.compact) {
+      if (action.primary && !primary_) {
+        primary_ = b;
+      } else {
+        pills_.push_back(b);
+      }
+    }
+  }
+  // On the desktop bar the primary action comes after the other pills.
+  if (primary_) {
+    actionsRow_->removeWidget(primary_);
+    actionsRow_->addWidget(primary_);
   }
   for (auto* e : existing) {
     if (std::find(keep.begin(), keep.end(), e) == keep.end()) {
@@ -305,6 +420,14 @@ void TovraChromeBar::rebuildActions() {
 
 std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
   std::vector<TovraMenuItem> items;
+  if (!model_.compact) {
+    // Pills that do not fit the desktop bar come first, in their order.
+    const auto pills = desktopPills(model_.actions);
+    for (std::size_t i = static_cast<std::size_t>(std::max(shownPills_, 0)); i < pills.size(); ++i) {
+      const TovraChromeButton& a = *pills[i];
+      items.push_back({a.label, a.onPressed, a.icon, a.enabled(), false, a.chromeKey()});
+    }
+  }
   bool primaryShown = false;
   for (const TovraChromeButton& action : model_.actions) {
     bool inBar = !action.menuOnly;

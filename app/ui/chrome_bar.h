@@ -108,9 +108,13 @@ class TovraChromeBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuildActions();
+  // Desktop width: decides how many pills stay in the bar and whether the
+  // primary action and search collapse to icons, then applies it.
+  void fitActions();
   void showOverflow();
 
   TovraChromeBarModel model_;
@@ -124,6 +128,14 @@ class TovraChromeBar : public QWidget {
   TovraPillButton* pos_ = nullptr;
   TovraPillButton* theme_ = nullptr;
   TovraPillButton* more_ = nullptr;
+  // The desktop pills in bar order (the primary action is not among them),
+  // and the primary's button.
+  std::vector<TovraPillButton*> pills_;
+  TovraPillButton* primary_ = nullptr;
+  // The last fit: pills shown, and the collapsed primary and search.
+  int shownPills_ = 0;
+  bool primaryAsIcon_ = false;
+  bool searchAsIcon_ = false;
 };
 
 // Initials for a monogram tile: the first letters of the first two words, in

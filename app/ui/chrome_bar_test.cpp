@@ -1,0 +1,83 @@
+#include "app/ui/chrome_bar.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace tovra::app::ui {
+namespace {
+
+// Nested layouts settle over a few rounds of posted layout requests.
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+std::vector<QString> overflowKeys(const TovraChromeBar& bar) {
+  std::vector<QString> keys;
+  for (const TovraMenuItem& item : bar.overflowItems()) keys.push_back(item.key);
+  return keys;
+}
+
+TEST(TovraChromeBar, DesktopBarMovesActionsThatDoNotFitIntoMoreActions) {
+  int printed = 0;
+  TovraChromeBarModel model;
+  model.title = QStringLiteral("Invoices");
+  model.actions = {{{}, QStringLiteral("Export"), {}, [] {}},
+                   {{}, QStringLiteral("Print statement"), {}, [&printed] { ++printed; }},
+                   {{}, QStringLiteral("Archive"), {}, [] {}, false, true}};
+  model.onSearch = [] {};
+  model.menuItems = {{QStringLiteral("Help"), [] {}, {}, true, false, QStringLiteral("help")}};
+  TovraChromeBar bar;
+  bar.setModel(model);
+  bar.show();
+
+  bar.resize(1400, TovraChromeBar::kDesktopHeight);
+  settle();
+  auto* exportPill = bar.findChild<QWidget*>(QStringLiteral("chrome.Export"));
+  auto* printPill = bar.findChild<QWidget*>(QStringLiteral("chrome.Print statement"));
+  ASSERT_NE(exportPill, nullptr);
+  ASSERT_NE(printPill, nullptr);
+  EXPECT_TRUE(exportPill->isVisible());
+  EXPECT_TRUE(printPill->isVisible());
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"chrome.Archive", "help"}));
+  EXPECT_EQ(bar.findChild<QWidget*>(QStringLiteral("chrome.search"))->width(), 250);
+
+  // Both pills would leave the title under 120: the last one moves into the
+  // menu, above the menu-only actions and the app-wide entries, and still runs.
+  bar.resize(600, TovraChromeBar::kDesktopHeight);
+  settle();
+  EXPECT_TRUE(exportPill->isVisible());
+  EXPECT_FALSE(printPill->isVisible());
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"chrome.Print statement", "chrome.Archive", "help"}));
+  EXPECT_TRUE(bar.triggerOverflow(QStringLiteral("chrome.Print statement")));
+  EXPECT_EQ(printed, 1);
+
+  // Very narrow: no pills, and the search pill collapses to its icon.
+  bar.resize(300, TovraChromeBar::kDesktopHeight);
+  settle();
+  EXPECT_FALSE(exportPill->isVisible());
+  EXPECT_EQ(overflowKeys(bar).front(), "chrome.Export");
+  EXPECT_EQ(bar.findChild<QWidget*>(QStringLiteral("chrome.search"))->width(), 34);
+}
+
+TEST(TovraChromeBar, CollapsedPrimaryBecomesARoundIconAndStaysOutOfTheMenu) {
+  TovraChromeBarModel model;
+  model.title = QStringLiteral("Customers");
+  model.actions = {{{}, QStringLiteral("New customer with a long name"), QStringLiteral("add"), [] {}, true}};
+  TovraChromeBar bar;
+  bar.setModel(model);
+  bar.show();
+  auto* primary = bar.findChild<QWidget*>(QStringLiteral("chrome.New customer with a long name"));
+  ASSERT_NE(primary, nullptr);
+
+  bar.resize(300, TovraChromeBar::kDesktopHeight);
+  settle();
+  EXPECT_EQ(primary->width(), 34);
+  EXPECT_TRUE(overflowKeys(bar).empty());
+
+  bar.resize(1200, TovraChromeBar::kDesktopHeight);
+  settle();
+  EXPECT_GT(primary->width(), 34);
+}
+
+}  // namespace
+}  // namespace tovra::app::ui
