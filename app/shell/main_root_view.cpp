@@ -217,7 +217,8 @@ class RootView : public QWidget {
     services.commandPalette = [this, shown] {
       if (!*shown) return;
       CommandPaletteServices palette;
-      palette.gates = [this] { return menuGates(); };
+      // The palette offers what the shell's menu offers: the same gates.
+      palette.gates = [this] { return shellState().gates; };
       palette.navigator = navigator_;
       openCommandPalette(*shown, std::move(palette));
     };
