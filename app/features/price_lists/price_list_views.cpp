@@ -30,9 +30,8 @@ QLabel* figure(QWidget* parent, const QString& value, const QString& name, int w
   label->setFixedWidth(width);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setProperty("quieter", style == FigureStyle::quieter);
-  // Emphasised figures use equal-width digits (the system's fixed-pitch
-  // digits stand in where the font has no tabular figures).
-  label->setProperty("tabularFigures", style == FigureStyle::emphasised);
+  // Figures are drawn in the label's own font and keep its digit widths:
+  // they line up at their right edge, not digit by digit.
   const auto& tokens = ui::compactTokens(parent);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, style == FigureStyle::quieter || archived ? tokens.inkSoft : tokens.ink);
