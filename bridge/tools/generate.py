@@ -687,7 +687,7 @@ def app_signature(d: Definition, fn: Function) -> tuple:
 
 
 def app_spec(fn: Function) -> str:
-    return f"CallSpec{{{fn.id}, \"{fn.name}\", {'true' if fn.fails else 'false'}}}"
+    return f"CallSpec{{{fn.id}, \"{fn.name}\"}}"
 
 
 def emit_client_calls_h(d: Definition) -> str:

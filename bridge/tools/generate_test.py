@@ -79,11 +79,11 @@ class AppWrappers(unittest.TestCase):
         # No wrapper without a signature, and none for the start-up initialiser.
         self.assertNotIn("later", header)
         self.assertNotIn("initApp", header)
-        self.assertIn('return callAsync<std::string>(CallSpec{1, "read_all", true}, handle, table);', source)
-        self.assertIn('return callSync<std::optional<::tovra::bridge::Pair>>(CallSpec{2, "domain_round", false}, '
+        self.assertIn('return callAsync<std::string>(CallSpec{1, "read_all"}, handle, table);', source)
+        self.assertIn('return callSync<std::optional<::tovra::bridge::Pair>>(CallSpec{2, "domain_round"}, '
                       'amount, kind, pairs);', source)
         # The sink goes where the definition puts it: first.
-        self.assertIn('callStream<::tovra::bridge::Pair>(CallSpec{3, "watch_tables", true}, StreamPort{}, handle);',
+        self.assertIn('callStream<::tovra::bridge::Pair>(CallSpec{3, "watch_tables"}, StreamPort{}, handle);',
                       source)
 
     def test_constant_arguments_are_written_in_place(self):

@@ -121,16 +121,14 @@ class BridgeApi {
   template <class T, class... A>
   BridgeStream<T> stream(const CallSpec& spec, const A&... args) {
     auto state = std::make_shared<detail::StreamState<T>>();
-    // Frames of the stream always carry the bridge error text on failure.
-    const CallSpec itemSpec{spec.id, spec.name, true};
-    state->port = PortRegistry::global().openStream([state, itemSpec](QByteArray frame) {
+    state->port = PortRegistry::global().openStream([state, spec](QByteArray frame) {
       const auto* bytes = reinterpret_cast<const uint8_t*>(frame.constData());
       if (frame.size() == 1 && bytes[0] == 2) {
         state->closeSink();
         return;
       }
       try {
-        state->push(decodeResultFrame<T>(bytes, static_cast<size_t>(frame.size()), itemSpec));
+        state->push(decodeResultFrame<T>(bytes, static_cast<size_t>(frame.size()), spec));
       } catch (...) {
         state->fail(std::current_exception());
       }

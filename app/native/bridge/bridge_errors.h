@@ -1,7 +1,8 @@
 #pragma once
 // The failures of a bridge call as the app sees them.
 //
-//   BridgeException       the native function answered an error; message() is
+//   BridgeException       the native function answered an error, also one that
+//                         the definition marks as unable to fail; message() is
 //                         its text unchanged (codes the app must recognise are
 //                         upper-case words inside it)
 //   BridgePanicException  the native function panicked; message() is the panic

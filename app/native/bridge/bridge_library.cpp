@@ -13,7 +13,7 @@
 namespace tovra::app::native {
 namespace {
 
-constexpr CallSpec kInitApp{408, "init_app", false};
+constexpr CallSpec kInitApp{408, "init_app"};
 
 // Binds an export that start-up needs first; a missing one most likely means
 // that the file is not the bridge library at all.

@@ -369,9 +369,12 @@ TEST(BridgeCallFrames, AsynchronousFramesOfEveryKind) {
        "BridgeException: BridgeException(workspace 5 is not open)"},
       {"panic", readAllOutcome, textFrame(3, "index out of bounds"),
        "BridgePanicException: BridgePanicException(index out of bounds)"},
-      {"error for an infallible call", countOutcome, textFrame(1, "x"),
-       "BridgeDecodeError: an error arrived for open_workspace_count, a call that has no error decoding: 01 01 00 "
-       "00 00 78"},
+      // A function marked as unable to fail that the core has not built yet
+      // answers an error all the same: its text reaches the caller.
+      {"error for an infallible call", countOutcome, textFrame(1, "open_workspace_count is not available yet"),
+       "BridgeException: BridgeException(open_workspace_count is not available yet)"},
+      {"malformed error for an infallible call", countOutcome, hex("01 05000000 78"),
+       "BridgeDecodeError: the answer of open_workspace_count could not be read"},
       {"unsupported kind", readAllOutcome, hex("07"),
        "BridgeDecodeError: the answer of read_all has the unsupported frame kind 7"},
       {"stream closed outside a stream", readAllOutcome, hex("02"), "BridgeDecodeError: the answer of read_all is a "
@@ -394,29 +397,36 @@ TEST(BridgeCallFrames, AsynchronousFramesOfEveryKind) {
 
 TEST(BridgeCallFrames, SynchronousFramesAreFreedExactlyOnce) {
   startProcessBridge();
+  auto prefixOutcome = [] { return outcome([] { return domainNormalizeDocPrefix("\"SO\""); }); };
+  auto versionOutcome = [] { return outcome([] { return backendVersion(); }); };
   struct Case {
     const char* what;
+    std::function<std::string()> call;
     Bytes frame;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"success", hex("00 03000000 504f53"), "= POS"},
-      {"error", textFrame(1, "bad prefix"), "BridgeException: BridgeException(bad prefix)"},
-      {"left over", hex("00 03000000 504f53 00"), "BridgeDecodeError: the answer of domain_normalize_doc_prefix holds"},
-      {"short", hex("00 09000000 50"), "BridgeDecodeError: the answer of domain_normalize_doc_prefix could not"},
+      {"success", prefixOutcome, hex("00 03000000 504f53"), "= POS"},
+      {"error", prefixOutcome, textFrame(1, "bad prefix"), "BridgeException: BridgeException(bad prefix)"},
+      {"error for an infallible call", versionOutcome, textFrame(1, "backend_version is not available yet"),
+       "BridgeException: BridgeException(backend_version is not available yet)"},
+      {"left over", prefixOutcome, hex("00 03000000 504f53 00"),
+       "BridgeDecodeError: the answer of domain_normalize_doc_prefix holds"},
+      {"short", prefixOutcome, hex("00 09000000 50"),
+       "BridgeDecodeError: the answer of domain_normalize_doc_prefix could not"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake().syncAnswer = c.frame;
     const int freesBefore = fake().syncFrees;
-    std::string got = outcome([] { return domainNormalizeDocPrefix("\"SO\""); });
+    std::string got = c.call();
     EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
     EXPECT_EQ(fake().syncFrees, freesBefore + 1);
   }
 }
 
 TEST(BridgeCallFrames, AFailedExportLookupFailsTheCallBeforeDispatch) {
-  const CallSpec spec{446, "read_all", true};
+  const CallSpec spec{446, "read_all"};
   const size_t callsBefore = fake().calls.size();
 
   auto withoutSync = fakeWire("dispatch_sync_call");

@@ -7,16 +7,6 @@
 namespace tovra::app::native::detail {
 namespace {
 
-std::string hexBytes(const uint8_t* bytes, size_t size) {
-  std::string out;
-  out.reserve(size * 3);
-  for (size_t i = 0; i < size; ++i) {
-    if (i != 0) out += ' ';
-    out += fmt::format("{:02x}", bytes[i]);
-  }
-  return out;
-}
-
 // The text of an error or panic frame, which must fill the frame exactly.
 std::string frameText(const uint8_t* frame, size_t size, const CallSpec& spec) {
   codec::Reader reader(frame + 1, size - 1);
@@ -51,10 +41,6 @@ codec::Reader openSuccessFrame(const uint8_t* frame, size_t size, const CallSpec
     case codec::FrameKind::Success:
       return codec::Reader(frame + 1, size - 1);
     case codec::FrameKind::Error:
-      if (!spec.fails) {
-        throw BridgeDecodeError(fmt::format("an error arrived for {}, a call that has no error decoding: {}",
-                                            spec.name, hexBytes(frame, size)));
-      }
       throw BridgeException(frameText(frame, size, spec));
     case codec::FrameKind::StreamClosed:
       throw BridgeDecodeError(

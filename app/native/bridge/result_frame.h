@@ -1,6 +1,10 @@
 #pragma once
 // Reading a result frame on the app side: the kind byte decides between the
 // value, a BridgeException, the end of a stream and a BridgePanicException.
+// An error frame is a BridgeException with the error's text for every call,
+// also one whose function the definition marks as unable to fail: the core
+// answers "<native name> is not available yet" for a function it has not
+// built, and that sentence is what the caller gets.
 // The value must use up the frame: bytes left after it mean the two sides do
 // not agree on the result type, and the call fails instead of returning a
 // value read from the wrong layout.
@@ -21,7 +25,6 @@ namespace codec = ::tovra::bridge::codec;
 struct CallSpec {
   int32_t id;
   const char* name;
-  bool fails;  // false: the function has no error answer, only a panic fails it
 };
 
 namespace detail {
