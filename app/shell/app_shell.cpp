@@ -76,7 +76,7 @@ AppShellModel deriveAppShell(const QString& location, const AppShellState& s, co
   AppShellModel m;
   m.phoneWidth = phone;
   const QString company = s.companyName.trimmed();
-  m.companyName = company.isEmpty() ? QStringLiteral("Dev Company") : company;
+  m.companyName = company;
 
   const TovraPage* current = tovraPageForPath(location);
   if (current) m.currentPageId = current->pageId;
@@ -151,7 +151,8 @@ AppShellModel deriveAppShell(const QString& location, const AppShellState& s, co
   m.statusPadding = m.sideMenuShown ? 12 : 20;
   if (!m.sideMenuShown) {
     const QString user = s.user ? s.user->name : QStringLiteral("Signed out");
-    m.statusLeading.push_back({QStringLiteral("status.user"), user + QStringLiteral(" · ") + m.companyName,
+    m.statusLeading.push_back({QStringLiteral("status.user"),
+                               company.isEmpty() ? user : user + QStringLiteral(" · ") + company,
                                StatusTone::plain, QStringLiteral("person")});
   }
   if (s.lanClient) {

@@ -51,7 +51,8 @@ struct AppShellState {
   bool locked = false;
   int signedInCount = 0;
   std::optional<SignedInUserView> user;
-  QString companyName;  // raw; blank gives "Dev Company"
+  // The workspace settings' company name, raw; blank while none is known.
+  QString companyName;
   QString workspaceSubtitle;
   MenuGates gates;
   PageAccess access;
@@ -88,7 +89,7 @@ struct ShellStatusItem {
 
 struct AppShellModel {
   bool phoneWidth = false;
-  QString companyName;
+  QString companyName;  // trimmed; empty when none is known, never a stand-in
   std::optional<QString> currentPageId;
   std::optional<QString> activeTabId;
   QString pageTitle;

@@ -40,7 +40,8 @@ TEST(DeriveAppShell, TitlesModulesAndBack) {
   EXPECT_EQ(home.pageTitle, "Home");
   EXPECT_EQ(home.windowTitle, "Home — Tovra");
   EXPECT_EQ(home.currentModule, QStringLiteral("general"));
-  EXPECT_EQ(home.companyName, "Dev Company");
+  // No company name known yet: none is shown, and none is made up.
+  EXPECT_EQ(home.companyName, "");
   EXPECT_TRUE(home.sideMenuShown);
   EXPECT_FALSE(home.chromeBack);
 
@@ -115,6 +116,22 @@ TEST(DeriveAppShell, StatusBarByCase) {
       ASSERT_FALSE(m.statusLeading.empty());
       EXPECT_EQ(m.statusLeading.back().tone, c.hubTone) << c.name;
     }
+  }
+}
+
+TEST(DeriveAppShell, ThePhoneStatusNamesTheUserAndTheCompanyOnlyWhenKnown) {
+  AppShellState s;
+  s.gates = owner();
+  s.user = SignedInUserView{"Asha Juma", "asha@example.com", QStringLiteral("owner")};
+  const struct {
+    const char* company;
+    const char* expected;
+  } cases[] = {{"  Duka la Mama ", "Asha Juma · Duka la Mama"}, {"", "Asha Juma"}, {"   ", "Asha Juma"}};
+  for (const auto& c : cases) {
+    s.companyName = c.company;
+    const AppShellModel m = deriveAppShell("/app/home", s, {}, true, english());
+    ASSERT_FALSE(m.statusLeading.empty());
+    EXPECT_EQ(m.statusLeading.front().label, c.expected) << c.company;
   }
 }
 

@@ -46,7 +46,8 @@ TEST(RootComposition, TheShellFollowsItsProviders) {
   ASSERT_NE(shell, nullptr);
   auto* bar = app.shown<ui::TovraChromeBar>("chrome.bar");
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->model().subtitle, "Dev Company");
+  // No settings yet: no company name, and no stand-in for one.
+  EXPECT_EQ(bar->model().subtitle, "");
   auto* status = app.shown<ui::TovraStatusBar>("shell.statusBar");
   ASSERT_NE(status, nullptr);
   ASSERT_TRUE(status->model().middle.has_value());
