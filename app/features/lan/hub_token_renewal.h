@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tovra::app::shell {
+namespace tovra::app::features::lan {
 
 // A paired hub connection: the hub's pairing answer as JSON text and the
 // object decoded from it. It holds the hub's access token: a secret, kept in
@@ -43,4 +43,4 @@ class NativeLanClient {
   RenewCall call_;
 };
 
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::lan

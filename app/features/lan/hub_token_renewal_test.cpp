@@ -1,12 +1,10 @@
-#include "app/shell/hub_token_renewal.h"
+#include "app/features/lan/hub_token_renewal.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include "app/shell/security/secure_string_store.h"
-
-namespace tovra::app::shell {
+namespace tovra::app::features::lan {
 namespace {
 
 template <class T>
@@ -62,17 +60,5 @@ TEST(HubTokenRenewal, RenewsWithFourteenDaysOrLessLeft) {
   EXPECT_TRUE(needsRenewal(LanConnection::fromJson("{}"), now));
 }
 
-TEST(SecureStringStore, InMemoryReadsWritesAndRemoves) {
-  InMemorySecureStringStore store;
-  EXPECT_FALSE(QCoro::waitFor(store.read("hub")));
-  QCoro::waitFor(store.write("hub", "secret"));
-  QCoro::waitFor(store.write("cloud", "other"));
-  EXPECT_EQ(QCoro::waitFor(store.read("hub")), QString("secret"));
-  QCoro::waitFor(store.remove("hub"));
-  EXPECT_FALSE(QCoro::waitFor(store.read("hub")));
-  QCoro::waitFor(store.removeAll());
-  EXPECT_FALSE(QCoro::waitFor(store.read("cloud")));
-}
-
 }  // namespace
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::lan

@@ -1,10 +1,10 @@
-#include "app/shell/hub_token_renewal.h"
+#include "app/features/lan/hub_token_renewal.h"
 
 #include <stdexcept>
 
 #include "bridge/generated/client_calls.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::lan {
 
 LanConnection LanConnection::fromJson(std::string text) {
   auto object = nlohmann::json::parse(text, nullptr, false);
@@ -38,4 +38,4 @@ QCoro::Task<std::optional<LanConnection>> NativeLanClient::renew(LanConnection c
   co_return LanConnection::fromJson(std::move(*renewed));
 }
 
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::lan
