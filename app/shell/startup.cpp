@@ -15,7 +15,6 @@
 #include "app/native/bridge/bridge_library.h"
 #include "app/native/write_wiring.h"
 #include "app/shell/app_version.h"
-#include "app/shell/cloud_access.h"
 #include "app/shell/device_prefs.h"
 #include "app/shell/l10n/app_locale.h"
 #include "app/shell/main_root_view.h"
@@ -53,8 +52,9 @@ std::vector<Subscription> bindRootHooks(ProviderContainer& container) {
   return bound;
 }
 
-std::vector<Override> startupOverrides(ui::TovraWindowControls* controls, bool launchedAtLogin) {
-  std::vector<Override> overrides = tovraCloudOverrides();
+std::vector<Override> startupOverrides(std::vector<Override> featureOverrides, ui::TovraWindowControls* controls,
+                                       bool launchedAtLogin) {
+  std::vector<Override> overrides = std::move(featureOverrides);
   // The document design source binds here once printing exists.
   if (controls != nullptr) overrides.push_back(overrideWithValue(windowControlsProvider, controls));
   overrides.push_back(overrideWithValue(launchedAtLoginProvider, launchedAtLogin));
@@ -100,7 +100,7 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
   ui::TovraWindowControls* controls = shell::initFramelessWindow(window);
   const bool autostarted = launchedAtLogin(arguments);
 
-  auto& container = shell::ProviderContainer::makeProcess(shell::startupOverrides(controls, autostarted));
+  auto& container = shell::ProviderContainer::makeProcess(shell::startupOverrides(hooks.overrides, controls, autostarted));
   started.hooks = shell::bindRootHooks(container);
 
   window->setRootView(shell::buildRootView(container, *window, hooks.composeRootView));

@@ -16,11 +16,16 @@
 
 namespace tovra::app {
 
+// What the feature side hands the start (app/features/composition fills it);
+// the shell starts without any of it.
 struct StartupHooks {
   // Called once the main window has painted its first frame.
   std::function<void()> onFirstFrame;
   // The feature side's gate screens and entry choice for the root view.
   shell::RootViewComposer composeRootView;
+  // The feature side's overrides of the process container (the cloud
+  // binding); they come before the shell's own.
+  std::vector<shell::Override> overrides;
 };
 
 // Starts the app: returns the process exit code (0, 1 when the bridge or the
@@ -43,9 +48,10 @@ QString hubManagedRefusalText(const ui::TovraLocalizations& catalogue);
 // locale, the shared feedback switches follow the device preferences.
 std::vector<Subscription> bindRootHooks(ProviderContainer& container);
 
-// The overrides of the process container, in order: the cloud binding, the
+// The overrides of the process container, in order: the feature side's, the
 // window controls when there are any, the launched-at-login flag.
-std::vector<Override> startupOverrides(ui::TovraWindowControls* controls, bool launchedAtLogin);
+std::vector<Override> startupOverrides(std::vector<Override> featureOverrides, ui::TovraWindowControls* controls,
+                                       bool launchedAtLogin);
 }  // namespace shell
 
 }  // namespace tovra::app

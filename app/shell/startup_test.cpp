@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/native/write_wiring.h"
-#include "app/shell/app_version.h"
-#include "app/shell/cloud_access.h"
 #include "app/shell/device_prefs.h"
 #include "app/shell/l10n/app_locale.h"
 #include "app/shell/window_frame.h"
@@ -65,12 +63,15 @@ TEST(Startup, RefusalTextAndFeedbackSwitchesFollowTheProviders) {
   feedback.haptics = feedback.scanSounds = true;
 }
 
-TEST(Startup, OverridesBindTheCloudAccessAndTheLaunchFlag) {
+shell::Provider<int> featureSideValue("featureSideValue", [](shell::Ref&) { return 0; });
+
+TEST(Startup, OverridesBindTheFeatureSideAndTheLaunchFlag) {
   for (const bool autostarted : {true, false}) {
-    shell::ProviderContainer container(shell::startupOverrides(nullptr, autostarted));
+    shell::ProviderContainer container(
+        shell::startupOverrides({shell::overrideWithValue(featureSideValue, 7)}, nullptr, autostarted));
+    EXPECT_EQ(container.read(featureSideValue), 7);
     EXPECT_EQ(container.read(shell::launchedAtLoginProvider), autostarted);
     EXPECT_EQ(container.read(shell::windowControlsProvider), nullptr);
-    EXPECT_EQ(container.read(shell::pushAppVersionProvider), shell::appVersionText());
   }
 }
 

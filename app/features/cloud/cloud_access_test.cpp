@@ -1,4 +1,4 @@
-#include "app/shell/cloud_access.h"
+#include "app/features/cloud/cloud_access.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
@@ -8,8 +8,10 @@
 #include "app/shell/app_version.h"
 #include "app/shell/workspace_runtime.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::cloud {
 namespace {
+
+using namespace shell;
 
 using namespace std::chrono_literals;
 
@@ -177,4 +179,4 @@ TEST(CloudAccessBinding, PushValuesAreBoundAtStart) {
 }
 
 }  // namespace
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::cloud

@@ -22,7 +22,7 @@
 #include "app/shell/device_prefs.h"
 #include "app/shell/providers_core.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::cloud {
 
 // What a cloud client needs to call the cloud service.
 class CloudAccess {
@@ -112,27 +112,27 @@ class AccountCloudAccess final : public CloudAccess {
 // This device's entry choice as the cloud binding reads it: the stored device
 // preference (none while the preferences load). The entry feature may
 // override it with the effective choice of the run.
-extern Provider<std::optional<EntryChoice>> entryChoiceProvider;
+extern shell::Provider<std::optional<shell::EntryChoice>> entryChoiceProvider;
 // The owner's cloud account session; none until the cloud monitor provides it.
-extern FutureProvider<std::shared_ptr<CloudAccountSession>> monitorSessionProvider;
+extern shell::FutureProvider<std::shared_ptr<CloudAccountSession>> monitorSessionProvider;
 // The cloud company being watched, or none.
-extern Provider<std::optional<CloudCompany>> monitorCompanyProvider;
+extern shell::Provider<std::optional<CloudCompany>> monitorCompanyProvider;
 // The cloud service's base address, or none.
-extern Provider<std::optional<QUrl>> cloudServerBaseUrlProvider;
+extern shell::Provider<std::optional<QUrl>> cloudServerBaseUrlProvider;
 // The device's sync token source, or none.
-extern FutureProvider<std::shared_ptr<SyncTokenSource>> syncTokenSourceProvider;
+extern shell::FutureProvider<std::shared_ptr<SyncTokenSource>> syncTokenSourceProvider;
 
 // --- bound at start-up ------------------------------------------------------
 
 // The current cloud access, or none (its own value).
-extern Provider<std::shared_ptr<CloudAccess>> cloudAccessProvider;
+extern shell::Provider<std::shared_ptr<CloudAccess>> cloudAccessProvider;
 // The signed-in user id for push registration, or none (its own value).
-extern Provider<std::optional<std::string>> pushWorkspaceUserProvider;
+extern shell::Provider<std::optional<std::string>> pushWorkspaceUserProvider;
 // The app version for push registration; empty (its own value).
-extern Provider<QString> pushAppVersionProvider;
+extern shell::Provider<QString> pushAppVersionProvider;
 
 // The three start-up overrides, in order: pushWorkspaceUserProvider,
 // pushAppVersionProvider, cloudAccessProvider. Made on first use.
-const std::vector<Override>& tovraCloudOverrides();
+const std::vector<shell::Override>& tovraCloudOverrides();
 
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::cloud

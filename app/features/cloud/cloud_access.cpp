@@ -1,11 +1,17 @@
-#include "app/shell/cloud_access.h"
+#include "app/features/cloud/cloud_access.h"
 
 #include <utility>
 
 #include "app/shell/app_version.h"
 #include "app/shell/workspace_runtime.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::cloud {
+
+using shell::EntryChoice;
+using shell::FutureProvider;
+using shell::Override;
+using shell::Provider;
+using shell::Ref;
 
 DeviceCloudAccess::DeviceCloudAccess(QUrl baseUrl, std::string companyId,
                                      std::shared_ptr<SyncTokenSource> tokenSource)
@@ -37,7 +43,7 @@ QCoro::Task<std::optional<std::string>> AccountCloudAccess::tokenAfterUnauthoriz
 Provider<std::optional<EntryChoice>> entryChoiceProvider("entryChoiceProvider",
                                                          [](Ref& ref) -> std::optional<EntryChoice> {
                                                            const auto& prefs =
-                                                               ref.watch(devicePreferencesProvider);
+                                                               ref.watch(shell::devicePreferencesProvider);
                                                            if (const auto* loaded = prefs.valueOrNull())
                                                              return loaded->entryChoice;
                                                            return std::nullopt;
@@ -83,7 +89,7 @@ std::shared_ptr<CloudAccess> boundCloudAccess(Ref& ref) {
     return std::make_shared<AccountCloudAccess>(std::move(signedIn), company->id);
   }
   const std::optional<QUrl> baseUrl = ref.watch(cloudServerBaseUrlProvider);
-  const auto* bootstrap = ref.watch(workspaceBootstrapProvider).valueOrNull();
+  const auto* bootstrap = ref.watch(shell::workspaceBootstrapProvider).valueOrNull();
   std::optional<std::string> companyId;
   if (bootstrap != nullptr && bootstrap->activeWorkspace) companyId = bootstrap->activeWorkspace->companyId;
   const auto* source = ref.watch(syncTokenSourceProvider).valueOrNull();
@@ -98,13 +104,13 @@ const std::vector<Override>& tovraCloudOverrides() {
   static const std::vector<Override> overrides{
       // The signed-in local user comes with the sign-in feature; until then
       // there is none to register.
-      overrideWith(pushWorkspaceUserProvider, std::function<std::optional<std::string>(Ref&)>(
+      shell::overrideWith(pushWorkspaceUserProvider, std::function<std::optional<std::string>(Ref&)>(
                                                   [](Ref&) { return std::optional<std::string>(); })),
-      overrideWith(pushAppVersionProvider,
-                   std::function<QString(Ref&)>([](Ref& ref) { return ref.watch(appVersionProvider); })),
-      overrideWith(cloudAccessProvider, std::function<std::shared_ptr<CloudAccess>(Ref&)>(boundCloudAccess)),
+      shell::overrideWith(pushAppVersionProvider,
+                   std::function<QString(Ref&)>([](Ref& ref) { return ref.watch(shell::appVersionProvider); })),
+      shell::overrideWith(cloudAccessProvider, std::function<std::shared_ptr<CloudAccess>(Ref&)>(boundCloudAccess)),
   };
   return overrides;
 }
 
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::cloud
