@@ -7,7 +7,6 @@
 
 #include "app/shell/lan_connection_providers.h"
 #include "app/shell/stock_on_hand.h"
-#include "app/shell/sync_providers.h"
 #include "app/shell/workspace_runtime.h"
 
 namespace tovra::app::shell {
@@ -261,10 +260,12 @@ Provider<AsyncValue<std::vector<native::ProductEntity>>> allProductsProvider(
 
 // --- synchronisation -----------------------------------------------------------------
 
+Provider<bool> cloudSyncSetUpProvider("cloudSyncSetUpProvider", [](Ref&) { return false; });
+
 StreamProviderFamily<std::set<std::string>, std::string> pendingRecordIdsProvider(
     "pendingRecordIdsProvider",
     [](Ref& ref, StreamSink<std::set<std::string>> sink, std::string table) -> QCoro::Task<void> {
-      const bool cloudSync = ref.watch(syncCredentialsProvider).has_value();
+      const bool cloudSync = ref.watch(cloudSyncSetUpProvider);
       const auto* connection = ref.watch(lanConnectionProvider).valueOrNull();
       const bool lanConnected = connection != nullptr && connection->has_value();
       if (!cloudSync && !lanConnected) {

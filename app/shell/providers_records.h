@@ -118,6 +118,11 @@ extern Provider<AsyncValue<std::vector<native::ProductEntity>>> allProductsProvi
 
 // --- synchronisation -----------------------------------------------------------------
 
+// Whether cloud sync is set up for the open workspace. False here: the cloud
+// feature binds it at start-up (cloudSyncSetUpBinding in
+// app/features/cloud/sync_providers.h), from the settings' sync set-up.
+extern Provider<bool> cloudSyncSetUpProvider;
+
 // The ids of the table's rows that still have queued changes: the empty set
 // (without opening the store) when neither cloud sync nor a LAN connection is
 // set up; otherwise loaded at once and after every commit of the store, an

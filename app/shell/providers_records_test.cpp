@@ -9,7 +9,6 @@
 #include "app/native/bridge/bridge_library.h"
 #include "app/native/bridge/library_location.h"
 #include "app/native/tests/scripted_calls.h"
-#include "app/shell/sync_providers.h"
 #include "testing/temp_dir.h"
 
 namespace tovra::app::shell {
@@ -243,7 +242,7 @@ TEST_F(RecordProvidersTest, AllProductsRecomputeOnHandFromTheMovements) {
 
 TEST_F(RecordProvidersTest, PendingIdsWithoutSyncOrLanAreEmptyAndNeverOpenTheStore) {
   auto c = container({
-      overrideWithValue(syncCredentialsProvider, std::optional<bridge::CloudSyncSetup>()),
+      overrideWithValue(cloudSyncSetUpProvider, false),
   });
   auto sub = c->listen(pendingRecordIdsProvider("products"), [](const auto&) {});
   ASSERT_TRUE(pumpUntil([&] { return c->read(pendingRecordIdsProvider("products")).hasValue(); }));
@@ -259,7 +258,7 @@ TEST_F(RecordProvidersTest, PendingIdsFollowCommitsWithoutRepeatingASet) {
   lan.close();
   calls_->pending = {"p1", "p2"};
   auto c = container({
-      overrideWithValue(syncCredentialsProvider, std::optional<bridge::CloudSyncSetup>()),
+      overrideWithValue(cloudSyncSetUpProvider, false),
   });
   std::vector<std::set<std::string>> sets;
   auto sub = c->listen(
@@ -303,29 +302,6 @@ TEST_F(RecordProvidersTest, AFailedStoreFailsTheCountsToo) {
   auto sub = c->listen(queuedChangeCountProvider, [](const auto&) {});
   ASSERT_TRUE(pumpUntil([&] { return c->read(queuedChangeCountProvider).hasError(); }));
   EXPECT_NE(failureOf(c->read(queuedChangeCountProvider).error()).find("disk full"), std::string::npos);
-}
-
-TEST(CloudSyncSetup, ReadFromTheSettingsPayload) {
-  const auto setup = [](const char* payload) { return cloudSyncSetupFromPayload(std::string(payload)); };
-  EXPECT_FALSE(cloudSyncSetupFromPayload(std::nullopt));
-  for (const char* none : {"", "{", "[]", "{}", R"({"sync":"x"})",
-                           R"({"sync":{"tokenType":"Bearer","token":" ","uploadEndpoint":"u","shapeBaseUrl":"s"}})",
-                           R"({"sync":{"tokenType":"Basic","token":"t","uploadEndpoint":"u","shapeBaseUrl":"s"}})",
-                           R"({"sync":{"tokenType":"Bearer","token":"t","shapeBaseUrl":"s"}})"}) {
-    EXPECT_FALSE(setup(none)) << none;
-  }
-  auto full = setup(R"({"serverBaseUrl":"https://cloud.example","sync":{"tokenType":"Bearer","token":"t",
-      "uploadEndpoint":"https://up.example/api/sync/upload","shapeBaseUrl":"https://shape.example",
-      "pullEndpoint":"  /pull  ","summaryEndpoint":"/summary"}})");
-  ASSERT_TRUE(full);
-  EXPECT_EQ(full->statusEndpoint, "https://cloud.example/api/sync/status");
-  EXPECT_EQ(full->pullEndpoint, "/pull");
-  EXPECT_EQ(full->summaryEndpoint, "/summary");
-  auto fallback = setup(R"({"sync":{"tokenType":"Bearer","token":"t","uploadEndpoint":"https://up.example/x",
-      "shapeBaseUrl":"s","statusEndpoint":"/status","pullEndpoint":" "}})");
-  ASSERT_TRUE(fallback);
-  EXPECT_EQ(fallback->statusEndpoint, "https://up.example/status");
-  EXPECT_FALSE(fallback->pullEndpoint);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct StartupHooks {
   // The feature side's gate screens and entry choice for the root view.
   shell::RootViewComposer composeRootView;
   // The feature side's overrides of the process container (the cloud
-  // binding); they come before the shell's own.
+  // binding, whether cloud sync is set up); they come before the shell's own.
   std::vector<shell::Override> overrides;
 };
 

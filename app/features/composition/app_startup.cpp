@@ -1,11 +1,16 @@
 #include "app/features/composition/app_startup.h"
 
 #include "app/features/cloud/cloud_access.h"
+#include "app/features/cloud/sync_providers.h"
 #include "app/features/composition/root_composition.h"
 
 namespace tovra::app::features::composition {
 
-std::vector<shell::Override> featureOverrides() { return cloud::tovraCloudOverrides(); }
+std::vector<shell::Override> featureOverrides() {
+  std::vector<shell::Override> overrides = cloud::tovraCloudOverrides();
+  overrides.push_back(cloud::cloudSyncSetUpBinding());
+  return overrides;
+}
 
 StartupHooks startupHooks() {
   StartupHooks hooks;

@@ -10,7 +10,7 @@
 namespace tovra::app::features::composition {
 
 // The feature side's overrides of the process container, in order: the
-// cloud binding.
+// cloud binding, then whether cloud sync is set up.
 std::vector<shell::Override> featureOverrides();
 
 // The start-up hooks of the app; onFirstFrame is left for the caller.

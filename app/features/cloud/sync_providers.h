@@ -8,7 +8,7 @@
 #include "app/shell/providers_core.h"
 #include "bridge/generated/records.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::cloud {
 
 // The set-up of a settings payload text (device id and extra JSON left
 // empty): the "sync" object must name a bearer token ("tokenType" "Bearer",
@@ -21,6 +21,11 @@ std::optional<bridge::CloudSyncSetup> cloudSyncSetupFromPayload(const std::optio
 
 // The cloud sync set-up of the current settings, or none when cloud sync is
 // not set up (also while the settings load).
-extern Provider<std::optional<bridge::CloudSyncSetup>> syncCredentialsProvider;
+extern shell::Provider<std::optional<bridge::CloudSyncSetup>> syncCredentialsProvider;
 
-}  // namespace tovra::app::shell
+// The start-up override that tells the shell whether cloud sync is set up
+// (shell::cloudSyncSetUpProvider): exactly while syncCredentialsProvider
+// holds a set-up.
+shell::Override cloudSyncSetUpBinding();
+
+}  // namespace tovra::app::features::cloud

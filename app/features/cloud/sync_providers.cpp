@@ -1,10 +1,10 @@
-#include "app/shell/sync_providers.h"
+#include "app/features/cloud/sync_providers.h"
 
 #include <QUrl>
 
 #include "app/shell/providers_records.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::cloud {
 
 namespace {
 
@@ -55,11 +55,17 @@ std::optional<bridge::CloudSyncSetup> cloudSyncSetupFromPayload(const std::optio
   return setup;
 }
 
-Provider<std::optional<bridge::CloudSyncSetup>> syncCredentialsProvider(
-    "syncCredentialsProvider", [](Ref& ref) -> std::optional<bridge::CloudSyncSetup> {
-      const auto* settings = ref.watch(settingsProvider).valueOrNull();
+shell::Provider<std::optional<bridge::CloudSyncSetup>> syncCredentialsProvider(
+    "syncCredentialsProvider", [](shell::Ref& ref) -> std::optional<bridge::CloudSyncSetup> {
+      const auto* settings = ref.watch(shell::settingsProvider).valueOrNull();
       if (settings == nullptr || !settings->has_value()) return std::nullopt;
       return cloudSyncSetupFromPayload((*settings)->payload);
     });
 
-}  // namespace tovra::app::shell
+shell::Override cloudSyncSetUpBinding() {
+  return shell::overrideWith(shell::cloudSyncSetUpProvider, std::function<bool(shell::Ref&)>([](shell::Ref& ref) {
+                               return ref.watch(syncCredentialsProvider).has_value();
+                             }));
+}
+
+}  // namespace tovra::app::features::cloud
