@@ -21,7 +21,6 @@
 #include "app/shell/main_window.h"
 #include "app/shell/providers_workspace.h"
 #include "app/shell/theme_mode.h"
-#include "app/shell/update_health_gate.h"
 #include "app/shell/window_frame.h"
 #include "app/shell/workspace_runtime.h"
 #include "app/ui/feedback.h"
@@ -88,11 +87,13 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
     co_return;
   }
 
-  // No workspace opens before the update health gate has passed; it starts
-  // now so it waits for the first frame while the window is built.
-  auto healthGate = shell::platformUpdateHealthGate();
-  shell::workspaceBeforeOpen() = healthGate;
-  healthGate();
+  // No workspace opens before the workspace gate has passed; it starts now
+  // so it waits for the first frame while the window is built.
+  if (hooks.workspaceGate) {
+    auto gate = hooks.workspaceGate();
+    shell::workspaceBeforeOpen() = gate;
+    gate();
+  }
 
   auto* window = new shell::MainWindow();
   started.window = window;
@@ -104,10 +105,7 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
   started.hooks = shell::bindRootHooks(container);
 
   window->setRootView(shell::buildRootView(container, *window, hooks.composeRootView));
-  window->onFirstFrame = [onFirstFrame = hooks.onFirstFrame] {
-    shell::markFirstFrameDrawn();
-    if (onFirstFrame) onFirstFrame();
-  };
+  window->onFirstFrame = hooks.onFirstFrame;
   // A start at log-in keeps the window hidden until something shows it.
   if (!autostarted) window->show();
 }

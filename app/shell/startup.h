@@ -1,10 +1,11 @@
 #pragma once
-// The app's start: checks for a display, starts the bridge, starts the update
-// health gate (every workspace opening waits for it), prepares the frameless
-// main window, builds the process's provider container with the start-up
+// The app's start: checks for a display, starts the bridge, starts the
+// feature side's workspace gate (the update health gate: every workspace
+// opening waits for it), prepares the frameless main window, builds the process's provider container with the start-up
 // overrides, keeps the refusal text and the feedback switches in step with
 // the providers, opens the active workspace's store and shows the root view
 // (the router's first route), unless the run was started at log-in.
+#include <QCoroTask>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct StartupHooks {
   // The feature side's overrides of the process container (the cloud
   // binding, whether cloud sync is set up); they come before the shell's own.
   std::vector<shell::Override> overrides;
+  // Made once the core library has started, and started at once so that it
+  // runs while the window is built: the step every workspace opening waits
+  // for (the update health gate). Unset: openings do not wait.
+  std::function<std::function<QCoro::Task<void>()>()> workspaceGate;
 };
 
 // Starts the app: returns the process exit code (0, 1 when the bridge or the

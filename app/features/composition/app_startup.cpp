@@ -3,6 +3,7 @@
 #include "app/features/cloud/cloud_access.h"
 #include "app/features/cloud/sync_providers.h"
 #include "app/features/composition/root_composition.h"
+#include "app/features/updates/update_health_gate.h"
 
 namespace tovra::app::features::composition {
 
@@ -16,6 +17,8 @@ StartupHooks startupHooks() {
   StartupHooks hooks;
   hooks.composeRootView = composeRootView;
   hooks.overrides = featureOverrides();
+  hooks.workspaceGate = updates::platformUpdateHealthGate;
+  hooks.onFirstFrame = updates::markFirstFrameDrawn;
   return hooks;
 }
 

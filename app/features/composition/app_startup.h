@@ -1,7 +1,8 @@
 #pragma once
 // The app's start as the features complete it: the shell's start-up hooks
-// filled with the root view's parts and the feature side's overrides of the
-// process container.
+// filled with the root view's parts, the feature side's overrides of the
+// process container and the update health gate, which waits for the first
+// frame.
 #include <vector>
 
 #include "app/shell/providers_core.h"
@@ -13,7 +14,8 @@ namespace tovra::app::features::composition {
 // cloud binding, then whether cloud sync is set up.
 std::vector<shell::Override> featureOverrides();
 
-// The start-up hooks of the app; onFirstFrame is left for the caller.
+// The start-up hooks of the app. onFirstFrame tells the update health gate
+// that the first frame is drawn; a caller that adds its own calls it too.
 StartupHooks startupHooks();
 
 }  // namespace tovra::app::features::composition

@@ -1,4 +1,4 @@
-#include "app/shell/update_health_gate.h"
+#include "app/features/updates/update_health_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "testing/temp_dir.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::updates {
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,4 +317,4 @@ TEST(PatchPathsTest, KnownApplierPaths) {
 }
 
 }  // namespace
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::updates

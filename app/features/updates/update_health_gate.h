@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace tovra::app::shell {
+namespace tovra::app::features::updates {
 
 // The folders of the patch road. The state folder is the per-user
 // "Tovra/updates" folder under LOCALAPPDATA; on Linux, where that variable is
@@ -136,4 +136,4 @@ std::function<QCoro::Task<void>()> platformUpdateHealthGate();
 void markFirstFrameDrawn();
 QCoro::Task<void> firstFrameDrawn();
 
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::updates

@@ -1,4 +1,4 @@
-#include "app/shell/update_health_gate.h"
+#include "app/features/updates/update_health_gate.h"
 
 #include <fcntl.h>
 #include <qcoro/qcorotimer.h>
@@ -18,7 +18,7 @@
 
 #include "app/shell/app_version.h"
 
-namespace tovra::app::shell {
+namespace tovra::app::features::updates {
 
 namespace fs = std::filesystem;
 
@@ -281,7 +281,7 @@ std::function<QCoro::Task<void>()> platformUpdateHealthGate() {
   }
   auto gate = std::make_shared<PatchHealthGate>();
   gate->paths = *paths;
-  gate->runningBuild = appBuildNumber();
+  gate->runningBuild = shell::appBuildNumber();
   gate->waitForFirstFrame = firstFrameDrawn;
   gate->startDetached = startDetachedProcess;
   gate->exit = [](int code) { QCoreApplication::exit(code); };
@@ -295,4 +295,4 @@ QCoro::Task<void> firstFrameDrawn() {
   co_await wait;
 }
 
-}  // namespace tovra::app::shell
+}  // namespace tovra::app::features::updates
