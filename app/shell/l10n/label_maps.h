@@ -1,14 +1,12 @@
 #pragma once
 
 // Captions written in English where they are used, translated at display
-// time: printed captions, settings sections, cloud monitor captions, import
-// field texts, and the names of roles, features and permissions. A text a
-// map does not know comes back exactly as passed, so callers may hand any
-// text (a user's own name, a field the server added later).
+// time: settings sections, cloud monitor captions, and the names of roles,
+// features and permissions. A text a map does not know comes back exactly as
+// passed, so callers may hand any text (a user's own name, a field the
+// server added later).
 
 #include <QString>
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include "app/ui/l10n/localizations.h"
@@ -17,22 +15,11 @@ namespace tovra::app::shell {
 
 using ui::TovraLocalizations;
 
-// Captions of printed documents, statements and receipts; case-sensitive,
-// translated for every catalogue kind (the English catalogue gets the row's
-// English text).
-QString printLabel(const TovraLocalizations& catalogue, const QString& text);
-// printLabel bound to one catalogue, as the document renderer's translate.
-std::function<QString(const QString&)> printLabelFunction(
-    std::shared_ptr<const TovraLocalizations> catalogue);
-
 // Settings section names and descriptions; English catalogues keep the text.
 QString settingsLabel(const TovraLocalizations& catalogue, const QString& text);
 
 // Field names, column heads and section titles of the cloud monitor.
 QString cloudLabel(const TovraLocalizations& catalogue, const QString& text);
-
-// Labels and help texts of import target fields, and the review counts.
-QString importFieldLabel(const TovraLocalizations& catalogue, const QString& text);
 
 // Names and descriptions of roles, features and permissions; compared in
 // lower case (not trimmed).
