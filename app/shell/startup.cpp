@@ -51,8 +51,8 @@ std::vector<Subscription> bindRootHooks(ProviderContainer& container) {
   return bound;
 }
 
-std::vector<Override> startupOverrides(std::vector<Override> featureOverrides, ui::TovraWindowControls* controls,
-                                       bool launchedAtLogin) {
+std::vector<Override> startupOverrides(std::vector<Override> featureOverrides,
+                                       ui::TovraWindowControls* controls, bool launchedAtLogin) {
   std::vector<Override> overrides = std::move(featureOverrides);
   // The document design source binds here once printing exists.
   if (controls != nullptr) overrides.push_back(overrideWithValue(windowControlsProvider, controls));
@@ -101,7 +101,8 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
   ui::TovraWindowControls* controls = shell::initFramelessWindow(window);
   const bool autostarted = launchedAtLogin(arguments);
 
-  auto& container = shell::ProviderContainer::makeProcess(shell::startupOverrides(hooks.overrides, controls, autostarted));
+  auto& container =
+      shell::ProviderContainer::makeProcess(shell::startupOverrides(hooks.overrides, controls, autostarted));
   started.hooks = shell::bindRootHooks(container);
 
   window->setRootView(shell::buildRootView(container, *window, hooks.composeRootView));

@@ -1,10 +1,11 @@
 #pragma once
 // The app's start: checks for a display, starts the bridge, starts the
 // feature side's workspace gate (the update health gate: every workspace
-// opening waits for it), prepares the frameless main window, builds the process's provider container with the start-up
-// overrides, keeps the refusal text and the feedback switches in step with
-// the providers, opens the active workspace's store and shows the root view
-// (the router's first route), unless the run was started at log-in.
+// opening waits for it), prepares the frameless main window, builds the
+// process's provider container with the start-up overrides, keeps the
+// refusal text and the feedback switches in step with the providers, opens
+// the active workspace's store and shows the root view (the router's first
+// route), unless the run was started at log-in.
 #include <QCoroTask>
 #include <functional>
 #include <string>
@@ -55,8 +56,8 @@ std::vector<Subscription> bindRootHooks(ProviderContainer& container);
 
 // The overrides of the process container, in order: the feature side's, the
 // window controls when there are any, the launched-at-login flag.
-std::vector<Override> startupOverrides(std::vector<Override> featureOverrides, ui::TovraWindowControls* controls,
-                                       bool launchedAtLogin);
+std::vector<Override> startupOverrides(std::vector<Override> featureOverrides,
+                                       ui::TovraWindowControls* controls, bool launchedAtLogin);
 }  // namespace shell
 
 }  // namespace tovra::app

@@ -105,10 +105,12 @@ const std::vector<Override>& tovraCloudOverrides() {
       // The signed-in local user comes with the sign-in feature; until then
       // there is none to register.
       shell::overrideWith(pushWorkspaceUserProvider, std::function<std::optional<std::string>(Ref&)>(
-                                                  [](Ref&) { return std::optional<std::string>(); })),
-      shell::overrideWith(pushAppVersionProvider,
-                   std::function<QString(Ref&)>([](Ref& ref) { return ref.watch(shell::appVersionProvider); })),
-      shell::overrideWith(cloudAccessProvider, std::function<std::shared_ptr<CloudAccess>(Ref&)>(boundCloudAccess)),
+                                                         [](Ref&) { return std::optional<std::string>(); })),
+      shell::overrideWith(pushAppVersionProvider, std::function<QString(Ref&)>([](Ref& ref) {
+                            return ref.watch(shell::appVersionProvider);
+                          })),
+      shell::overrideWith(cloudAccessProvider,
+                          std::function<std::shared_ptr<CloudAccess>(Ref&)>(boundCloudAccess)),
   };
   return overrides;
 }

@@ -63,7 +63,8 @@ shell::Provider<std::optional<bridge::CloudSyncSetup>> syncCredentialsProvider(
     });
 
 shell::Override cloudSyncSetUpBinding() {
-  return shell::overrideWith(shell::cloudSyncSetUpProvider, std::function<bool(shell::Ref&)>([](shell::Ref& ref) {
+  return shell::overrideWith(shell::cloudSyncSetUpProvider,
+                             std::function<bool(shell::Ref&)>([](shell::Ref& ref) {
                                return ref.watch(syncCredentialsProvider).has_value();
                              }));
 }

@@ -12,10 +12,11 @@ namespace {
 TEST(CloudSyncSetup, ReadFromTheSettingsPayload) {
   const auto setup = [](const char* payload) { return cloudSyncSetupFromPayload(std::string(payload)); };
   EXPECT_FALSE(cloudSyncSetupFromPayload(std::nullopt));
-  for (const char* none : {"", "{", "[]", "{}", R"({"sync":"x"})",
-                           R"({"sync":{"tokenType":"Bearer","token":" ","uploadEndpoint":"u","shapeBaseUrl":"s"}})",
-                           R"({"sync":{"tokenType":"Basic","token":"t","uploadEndpoint":"u","shapeBaseUrl":"s"}})",
-                           R"({"sync":{"tokenType":"Bearer","token":"t","shapeBaseUrl":"s"}})"}) {
+  for (const char* none :
+       {"", "{", "[]", "{}", R"({"sync":"x"})",
+        R"({"sync":{"tokenType":"Bearer","token":" ","uploadEndpoint":"u","shapeBaseUrl":"s"}})",
+        R"({"sync":{"tokenType":"Basic","token":"t","uploadEndpoint":"u","shapeBaseUrl":"s"}})",
+        R"({"sync":{"tokenType":"Bearer","token":"t","shapeBaseUrl":"s"}})"}) {
     EXPECT_FALSE(setup(none)) << none;
   }
   auto full = setup(R"({"serverBaseUrl":"https://cloud.example","sync":{"tokenType":"Bearer","token":"t",
