@@ -142,6 +142,12 @@ class JsonShapeReader {
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) {
     if (rootDone_) return failAt(skipWhite(end_), "trailing characters");
+    // Anything but the closing bracket after the last member of a record
+    // written as an array.
+    if (const std::size_t next = skipWhite(end_); next < text_.size() && !frames_.empty() &&
+                                                  frames_.back().kind == Frame::Kind::Array &&
+                                                  frames_.back().next >= frames_.back().members.size())
+      return failAt(next, "trailing characters");
     // The parser's position counts the bytes it has read, the faulty one last.
     const std::size_t at = std::min(position > 0 ? position - 1 : 0, text_.size());
     if (at == text_.size()) {

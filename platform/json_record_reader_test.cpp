@@ -67,6 +67,7 @@ TEST(JsonRecordReader, StrictReadingWithFaultPositions) {
       {R"({"t":"a"})", "missing field `n` at line 1 column 9"},
       {R"([1,"a"])", "invalid length 2, expected struct Sample with 3 elements at line 1 column 7"},
       {R"([1,"a",null,4])", "trailing characters at line 1 column 12"},
+      {R"([1,"a",null 4])", "trailing characters at line 1 column 13"},
       {R"({"n":1,"t":"a"} {})", "trailing characters at line 1 column 17"},
       {"\xEF\xBB\xBF{\"n\":1,\"t\":\"a\"}", "expected value at line 1 column 1"},
       {"", "EOF while parsing a value at line 1 column 1"},
