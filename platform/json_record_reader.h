@@ -1,6 +1,6 @@
 #pragma once
-// A strict reader of JSON records, for files that are not trusted until they
-// have been read (the update road's files.json, files.json.sig, patch pack
+// A strict reader of JSON records, for files of a fixed format whose bytes are
+// not trusted (the update road's files.json, files.json.sig, patch pack
 // header, journal.json and failed-builds.json).
 //
 // The caller declares with a JsonShape what each value must be and where it

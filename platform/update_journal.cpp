@@ -9,27 +9,21 @@ namespace tovra::platform {
 namespace up = update_protocol;
 namespace member = update_protocol::journal_member;
 
-namespace {
-
-std::string key(std::string_view name) { return std::string(name); }
-
-}  // namespace
-
 std::string renderUpdateJournal(const UpdateJournal& j) {
   nlohmann::ordered_json o;
-  o[key(member::kSchema)] = j.schema;
-  o[key(member::kState)] = up::journalStateWord(j.state);
-  o[key(member::kFromBuild)] = j.fromBuild;
-  o[key(member::kToBuild)] = j.toBuild;
-  o[key(member::kToVersion)] = j.toVersion;
-  o[key(member::kInstallDir)] = j.installDir;
-  o[key(member::kNextDir)] = j.nextDir;
-  o[key(member::kPrevDir)] = j.prevDir;
-  o[key(member::kExecutable)] = j.executable;
-  o[key(member::kApplier)] = j.applier;
-  if (j.errorCode) o[key(member::kErrorCode)] = *j.errorCode;
-  if (j.detail) o[key(member::kDetail)] = *j.detail;
-  o[key(member::kUpdatedAt)] = j.updatedAt;
+  o[member::kSchema] = j.schema;
+  o[member::kState] = up::journalStateWord(j.state);
+  o[member::kFromBuild] = j.fromBuild;
+  o[member::kToBuild] = j.toBuild;
+  o[member::kToVersion] = j.toVersion;
+  o[member::kInstallDir] = j.installDir;
+  o[member::kNextDir] = j.nextDir;
+  o[member::kPrevDir] = j.prevDir;
+  o[member::kExecutable] = j.executable;
+  o[member::kApplier] = j.applier;
+  if (j.errorCode) o[member::kErrorCode] = *j.errorCode;
+  if (j.detail) o[member::kDetail] = *j.detail;
+  o[member::kUpdatedAt] = j.updatedAt;
   return o.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

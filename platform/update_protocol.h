@@ -11,7 +11,7 @@
 //                                                            last-write time count
 //   journal.json         the applier                         the applier's resume; the app's health gate
 //   health-<build>       whichever side decides first        both
-//   failed-builds.json   the applier's rollback              the app's update check
+//   failed-builds.json   the applier's rollback              the applier, before it adds a build
 //
 // journal.json and failed-builds.json are only ever replaced by a rename, so
 // a reader sees an old or a new file whole.
@@ -45,9 +45,12 @@
 // health-<build>: <build> is the journal's toBuild in decimal. The new build
 // creates it exclusively holding kHealthy, the applier's rollback holding
 // kRollback, each without a line end; the first creator's word stands and the
-// other side only reads it. It is read with white space trimmed at both ends:
-// exactly one of the two words decides, case-sensitively; anything else,
-// including the empty file of a creator still writing, decides nothing.
+// other side reads it. Only the applier ever writes over it: kRollback when
+// the word of the file's creator never came, kHealthy when it keeps a new
+// build for want of an old one to return to. It is read with white space
+// trimmed at both ends: exactly one of the two words decides, case-sensitively;
+// anything else, including the empty file of a creator still writing, decides
+// nothing.
 //
 // failed-builds.json: a compact JSON array of u64 build numbers, each at most
 // once, in the order the rollbacks recorded them.
