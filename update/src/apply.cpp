@@ -6,6 +6,8 @@
 
 namespace tovra::update {
 
+namespace protocol = platform::update_protocol;
+
 namespace {
 
 // The app's program in the install folder when no verified manifest names it
@@ -187,7 +189,7 @@ Result<ApplyOutcome> wait_for_health(Journal& j, const fs::path& state_dir, cons
   std::chrono::nanoseconds elapsed{0};
   std::chrono::nanoseconds grace = t.exit_grace;
   while (true) {
-    if (read_trimmed_text(health) == "healthy") return commit_update(j, state_dir, system);
+    if (read_trimmed_text(health) == protocol::kHealthy) return commit_update(j, state_dir, system);
     if (!app || app->exited()) {
       if (grace <= std::chrono::nanoseconds::zero()) return roll_back_update(j, state_dir, t, system, lock, std::move(app));
       grace = std::max(std::chrono::nanoseconds::zero(), grace - t.poll_interval);
@@ -237,7 +239,8 @@ Result<ApplyOutcome> finish_rollback(Journal& j, const fs::path& state_dir, Syst
 }
 
 Result<ApplyOutcome> keep_new_build(Journal& j, const fs::path& state_dir, SystemOps& system) {
-  if (auto w = atomic_write_file(health_file_path(state_dir, j), "healthy"); !w) return std::unexpected(w.error());
+  if (auto w = atomic_write_file(health_file_path(state_dir, j), protocol::kHealthy); !w)
+    return std::unexpected(w.error());
   j.state = JournalState::kept;
   j.errorCode = "no_previous_build";
   if (auto w = write_journal(state_dir, j); !w) return std::unexpected(w.error());
@@ -257,26 +260,27 @@ Result<ApplyOutcome> commit_late(Journal& j, const fs::path& state_dir, SystemOp
 Result<ApplyOutcome> roll_back_update(Journal& j, const fs::path& state_dir, const TimingSettings& t,
                                       SystemOps& system, const StateLock& lock, std::unique_ptr<LaunchedApp> app) {
   const fs::path health = health_file_path(state_dir, j);
-  auto claim = claim_file(health, "rollback");
+  auto claim = claim_file(health, protocol::kRollback);
   if (!claim) return std::unexpected(claim.error());  // the app is left running
-  if (!claim->claimed && claim->existing == "healthy") return commit_update(j, state_dir, system);
-  if (!claim->claimed && claim->existing != "rollback") {
+  if (!claim->claimed && claim->existing == protocol::kHealthy) return commit_update(j, state_dir, system);
+  if (!claim->claimed && claim->existing != protocol::kRollback) {
     // The app created the file and has not written its word yet.
     std::string current;
     std::chrono::nanoseconds elapsed{0};
-    while (elapsed < t.verdict_wait && current != "rollback" && current != "healthy") {
+    while (elapsed < t.verdict_wait && current != protocol::kRollback && current != protocol::kHealthy) {
       refresh_state_dir_lock(lock);
       system.op_sleep(t.poll_interval);
       elapsed += t.poll_interval;
       current = read_trimmed_text(health).value_or(std::string());
     }
-    if (current == "healthy") return commit_late(j, state_dir, system, app.get());
-    if (current != "rollback") {
+    if (current == protocol::kHealthy) return commit_late(j, state_dir, system, app.get());
+    if (current != protocol::kRollback) {
       if (app) app->kill_and_wait();
       system.op_taskkill(j.installDir, j.executable);
       system.op_sleep(t.poll_interval);
-      if (read_trimmed_text(health) == "healthy") return commit_late(j, state_dir, system, app.get());
-      if (auto w = atomic_write_file(health, "rollback"); !w) return std::unexpected(w.error());
+      if (read_trimmed_text(health) == protocol::kHealthy)
+        return commit_late(j, state_dir, system, app.get());
+      if (auto w = atomic_write_file(health, protocol::kRollback); !w) return std::unexpected(w.error());
     }
   }
 
@@ -309,7 +313,7 @@ Result<ApplyOutcome> roll_back_update(Journal& j, const fs::path& state_dir, con
   if (!path_exists(prev)) return keep_new_build(j, state_dir, system);
   if (auto ec = rename_with_retry(system, lock, install, failed, t.move_budget, t.poll_interval, &j))
     return rollback_blocked(j, state_dir, ec);
-  if (read_trimmed_text(health) == "healthy") {
+  if (read_trimmed_text(health) == protocol::kHealthy) {
     if (auto ec = system.op_rename(failed, install)) return rollback_blocked(j, state_dir, ec);
     launch_and_release(system, j);
     return commit_update(j, state_dir, system);
@@ -342,7 +346,7 @@ Result<ApplyOutcome> resume_update(const fs::path& state_dir, const TimingSettin
     return ApplyOutcome::untouched("no_journal");
   }
   Journal j = std::move(**read);
-  if (j.state != JournalState::swapping && j.state != JournalState::awaitingHealth) {
+  if (!protocol::isUnfinished(j.state)) {
     system.op_delete_run_once();
     return ApplyOutcome::untouched("already_finished");
   }
@@ -365,7 +369,7 @@ Result<ApplyOutcome> resume_update(const fs::path& state_dir, const TimingSettin
   }
   const auto word = read_trimmed_text(health_file_path(state_dir, j));
   if (!word) return wait_for_health(j, state_dir, t, system, lock);
-  if (*word == "healthy") return commit_update(j, state_dir, system);
+  if (*word == protocol::kHealthy) return commit_update(j, state_dir, system);
   return roll_back_update(j, state_dir, t, system, lock, nullptr);
 }
 

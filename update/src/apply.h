@@ -2,8 +2,8 @@
 // Apply, commit, rollback and resume.
 //
 // apply_update swaps a staged, verified build into the install folder (the old
-// build goes to "<install>.prev"), starts it and waits for "healthy" in the
-// health file; then commits or rolls back (the new build goes aside to
+// build goes to "<install>.prev"), starts it and waits for the healthy verdict
+// in the health file; then commits or rolls back (the new build goes aside to
 // "<install>.failed" and the old one returns). Every step is recorded in the
 // journal first, so resume_update can finish or undo an update that was cut
 // short, working only from the journal. Both hold the state folder's lock.

@@ -10,10 +10,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/update_protocol.h"
 #include "update/src/pack/stage.h"
 #include "update/src/plan.h"
 
 namespace tovra::update {
+
+namespace protocol = platform::update_protocol;
 
 namespace {
 
@@ -92,9 +95,13 @@ Result<nlohmann::json> run_stage(const ArgMap& args, const UpdaterConfig& config
 
 int run_apply(const ArgMap& args, const UpdaterConfig& config) {
   ApplyRequest request;
-  for (const auto& [name, field] : {std::pair{"state-dir", &request.state_dir}, std::pair{"install-dir", &request.install_dir},
-                                    std::pair{"next-dir", &request.next_dir}, std::pair{"prev-dir", &request.prev_dir},
-                                    std::pair{"manifest", &request.manifest}, std::pair{"signature", &request.signature}}) {
+  for (const auto& [name, field] : std::initializer_list<std::pair<std::string, fs::path*>>{
+           {std::string(protocol::kStateDirOption), &request.state_dir},
+           {"install-dir", &request.install_dir},
+           {"next-dir", &request.next_dir},
+           {"prev-dir", &request.prev_dir},
+           {"manifest", &request.manifest},
+           {"signature", &request.signature}}) {
     auto value = arg_text(args, name);
     if (!value) return write_failure_and_exit(value.error());
     *field = *value;
@@ -120,11 +127,12 @@ int run_apply(const ArgMap& args, const UpdaterConfig& config) {
 }
 
 int run_resume(const ArgMap& args, const UpdaterConfig& config) {
-  auto state_dir = arg_text(args, "state-dir");
+  auto state_dir = arg_text(args, std::string(protocol::kStateDirOption));
   if (!state_dir) return write_failure_and_exit(state_dir.error());
   auto system = config.make_system();
   const auto result = resume_update(*state_dir, config.timings, *system);
-  if (auto w = write_updater_result(*state_dir, "resume", result); !w) return write_failure_and_exit(w.error());
+  if (auto w = write_updater_result(*state_dir, std::string(protocol::kResumeCommand), result); !w)
+    return write_failure_and_exit(w.error());
   return 0;
 }
 
@@ -231,7 +239,7 @@ int updater_main(const std::vector<std::string>& args, const UpdaterConfig& conf
     return 0;
   }
   if (command == "apply") return run_apply(parsed->options, config);
-  if (command == "resume") return run_resume(parsed->options, config);
+  if (command == protocol::kResumeCommand) return run_resume(parsed->options, config);
   return write_failure_and_exit(make_error(ErrorKind::ManifestInvalid, fmt::format("unknown command {}", command)));
 }
 

@@ -4,144 +4,92 @@
 
 #include <fmt/format.h>
 
-#include "update/src/json_reader.h"
+#include "platform/json_record_reader.h"
 #include "update/src/text.h"
 
 namespace tovra::update {
 
 namespace {
 
-constexpr std::uint64_t kU32Max = 0xFFFFFFFFull;
-constexpr std::uint64_t kU64Max = ~0ull;
 constexpr std::uint64_t kMaxFileSize = 1073741824ull;
 constexpr std::uint64_t kMaxReleaseSize = 4294967296ull;
 constexpr std::uint64_t kMaxPackSize = 4294967296ull;
 constexpr std::size_t kMaxFiles = 5000;
 
-using F = JsonCursor::Field;
+using platform::JsonMembers;
+using platform::JsonShape;
 
-JsonStatus read_text(JsonCursor& c, std::string& out) {
-  auto s = c.read_string();
-  if (!s) return std::unexpected(s.error());
-  out = std::move(*s);
-  return {};
-}
-
-template <class T>
-JsonStatus read_number(JsonCursor& c, T& out, std::string_view expected, std::uint64_t max) {
-  auto n = c.read_unsigned(expected, max);
-  if (!n) return std::unexpected(n.error());
-  out = static_cast<T>(*n);
-  return {};
-}
-
-JsonStatus read_u64(JsonCursor& c, std::uint64_t& out) { return read_number(c, out, "u64", kU64Max); }
-
-JsonStatus read_blob(JsonCursor& c, Blob& b) {
-  return c.read_record("Blob", {F{"size"}, F{"sha256"}}, false, [&](std::size_t i) -> JsonStatus {
-    if (i == 0) return read_u64(c, b.size);
-    return read_text(c, b.sha256);
+JsonShape blob(Blob& b) {
+  return JsonShape::record("Blob", [&b]() -> JsonMembers {
+    return {{"size", JsonShape::whole(b.size)}, {"sha256", JsonShape::text(b.sha256)}};
   });
 }
 
-JsonStatus read_file_entry(JsonCursor& c, FileEntry& e) {
-  return c.read_record("FileEntry", {F{"path"}, F{"size"}, F{"sha256"}, F{"blob"}}, false,
-                       [&](std::size_t i) -> JsonStatus {
-                         switch (i) {
-                           case 0: return read_text(c, e.path);
-                           case 1: return read_u64(c, e.size);
-                           case 2: return read_text(c, e.sha256);
-                           default: return read_blob(c, e.blob);
-                         }
-                       });
-}
-
-JsonStatus read_delta_entry(JsonCursor& c, DeltaEntry& e) {
-  return c.read_record("DeltaEntry", {F{"path"}, F{"fromSha256"}}, false, [&](std::size_t i) -> JsonStatus {
-    if (i == 0) return read_text(c, e.path);
-    return read_text(c, e.fromSha256);
+JsonShape file_entry(FileEntry& e) {
+  return JsonShape::record("FileEntry", [&e]() -> JsonMembers {
+    return {{"path", JsonShape::text(e.path)},
+            {"size", JsonShape::whole(e.size)},
+            {"sha256", JsonShape::text(e.sha256)},
+            {"blob", blob(e.blob)}};
   });
 }
 
-JsonStatus read_delta_ref(JsonCursor& c, DeltaRef& d) {
-  return c.read_record("DeltaRef", {F{"fromBuild"}, F{"url"}, F{"size"}, F{"sha256"}, F{"entries"}}, false,
-                       [&](std::size_t i) -> JsonStatus {
-                         switch (i) {
-                           case 0: return read_u64(c, d.fromBuild);
-                           case 1: return read_text(c, d.url);
-                           case 2: return read_u64(c, d.size);
-                           case 3: return read_text(c, d.sha256);
-                           default:
-                             return c.read_list([&]() -> JsonStatus {
-                               d.entries.emplace_back();
-                               return read_delta_entry(c, d.entries.back());
-                             });
-                         }
-                       });
-}
-
-JsonStatus read_applier(JsonCursor& c, Applier& a) {
-  return c.read_record("Applier", {F{"path"}, F{"sha256"}}, false, [&](std::size_t i) -> JsonStatus {
-    if (i == 0) return read_text(c, a.path);
-    return read_text(c, a.sha256);
+JsonShape delta_entry(DeltaEntry& e) {
+  return JsonShape::record("DeltaEntry", [&e]() -> JsonMembers {
+    return {{"path", JsonShape::text(e.path)}, {"fromSha256", JsonShape::text(e.fromSha256)}};
   });
 }
 
-JsonStatus read_installer(JsonCursor& c, std::optional<Installer>& out) {
-  if (c.peek() == JsonCursor::Next::Null) {
-    out.reset();
-    return c.read_null();
-  }
-  Installer inst;
-  auto r = c.read_record("Installer", {F{"url"}, F{"size"}, F{"sha256"}}, false, [&](std::size_t i) -> JsonStatus {
-    switch (i) {
-      case 0: return read_text(c, inst.url);
-      case 1: return read_u64(c, inst.size);
-      default: return read_text(c, inst.sha256);
-    }
+JsonShape delta_ref(DeltaRef& d) {
+  return JsonShape::record("DeltaRef", [&d]() -> JsonMembers {
+    return {{"fromBuild", JsonShape::whole(d.fromBuild)},
+            {"url", JsonShape::text(d.url)},
+            {"size", JsonShape::whole(d.size)},
+            {"sha256", JsonShape::text(d.sha256)},
+            {"entries", JsonShape::list(d.entries, delta_entry)}};
   });
-  if (!r) return r;
-  out = std::move(inst);
-  return {};
+}
+
+JsonShape applier(Applier& a) {
+  return JsonShape::record("Applier", [&a]() -> JsonMembers {
+    return {{"path", JsonShape::text(a.path)}, {"sha256", JsonShape::text(a.sha256)}};
+  });
+}
+
+// Absent or null: no installer.
+JsonShape installer(std::optional<Installer>& out) {
+  return JsonShape::record("Installer",
+                           [&out]() -> JsonMembers {
+                             Installer& i = out.emplace();
+                             return {{"url", JsonShape::text(i.url)},
+                                     {"size", JsonShape::whole(i.size)},
+                                     {"sha256", JsonShape::text(i.sha256)}};
+                           })
+      .orNull([&out] { out.reset(); });
 }
 
 }  // namespace
 
 Result<Manifest> parse_manifest(std::string_view bytes) {
-  JsonCursor c(bytes);
   Manifest m;
-  const std::vector<F> fields{F{"schemaVersion"}, F{"packageId"}, F{"platform"}, F{"arch"},
-                              F{"channel"},       F{"version"},   F{"buildNumber"}, F{"apply"},
-                              F{"executable"},    F{"blobBaseUrl"}, F{"files"},   F{"deltas", true},
-                              F{"applier"},       F{"installer", true}};
-  auto r = c.read_record("Manifest", fields, false, [&](std::size_t i) -> JsonStatus {
-    switch (i) {
-      case 0: return read_number(c, m.schemaVersion, "u32", kU32Max);
-      case 1: return read_text(c, m.packageId);
-      case 2: return read_text(c, m.platform);
-      case 3: return read_text(c, m.arch);
-      case 4: return read_text(c, m.channel);
-      case 5: return read_text(c, m.version);
-      case 6: return read_u64(c, m.buildNumber);
-      case 7: return read_text(c, m.apply);
-      case 8: return read_text(c, m.executable);
-      case 9: return read_text(c, m.blobBaseUrl);
-      case 10:
-        return c.read_list([&]() -> JsonStatus {
-          m.files.emplace_back();
-          return read_file_entry(c, m.files.back());
-        });
-      case 11:
-        return c.read_list([&]() -> JsonStatus {
-          m.deltas.emplace_back();
-          return read_delta_ref(c, m.deltas.back());
-        });
-      case 12: return read_applier(c, m.applier);
-      default: return read_installer(c, m.installer);
-    }
+  const auto shape = JsonShape::record("Manifest", [&m]() -> JsonMembers {
+    return {{"schemaVersion", JsonShape::whole(m.schemaVersion)},
+            {"packageId", JsonShape::text(m.packageId)},
+            {"platform", JsonShape::text(m.platform)},
+            {"arch", JsonShape::text(m.arch)},
+            {"channel", JsonShape::text(m.channel)},
+            {"version", JsonShape::text(m.version)},
+            {"buildNumber", JsonShape::whole(m.buildNumber)},
+            {"apply", JsonShape::text(m.apply)},
+            {"executable", JsonShape::text(m.executable)},
+            {"blobBaseUrl", JsonShape::text(m.blobBaseUrl)},
+            {"files", JsonShape::list(m.files, file_entry)},
+            {"deltas", JsonShape::list(m.deltas, delta_ref), true},
+            {"applier", applier(m.applier)},
+            {"installer", installer(m.installer), true}};
   });
-  if (r) r = c.expect_end();
-  if (!r) return fail(ErrorKind::ManifestInvalid, "not a manifest: " + r.error().text());
+  if (auto r = platform::readJson(bytes, shape); !r)
+    return fail(ErrorKind::ManifestInvalid, "not a manifest: " + r.error().text());
   return m;
 }
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
-#include "update/src/json_reader.h"
+#include "platform/json_record_reader.h"
 #include "update/src/text.h"
 
 namespace tovra::update {
@@ -102,18 +102,17 @@ Result<TrustedKeyMap> trusted_release_keys(const ReleaseKeyList& list) {
 }
 
 std::optional<SignatureEnvelope> read_signature_envelope(std::string_view bytes) {
-  JsonCursor c(bytes);
+  using platform::JsonShape;
   SignatureEnvelope env;
-  using F = JsonCursor::Field;
-  auto r = c.read_record("SignatureEnvelope", {F{"algorithm"}, F{"publicKeyId"}, F{"value"}}, true,
-                         [&](std::size_t i) -> JsonStatus {
-                           auto s = c.read_string();
-                           if (!s) return std::unexpected(s.error());
-                           (i == 0 ? env.algorithm : i == 1 ? env.publicKeyId : env.value) = std::move(*s);
-                           return {};
-                         });
-  if (r) r = c.expect_end();
-  if (!r) return std::nullopt;
+  const auto shape = JsonShape::record(
+      "SignatureEnvelope",
+      [&env]() -> platform::JsonMembers {
+        return {{"algorithm", JsonShape::text(env.algorithm)},
+                {"publicKeyId", JsonShape::text(env.publicKeyId)},
+                {"value", JsonShape::text(env.value)}};
+      },
+      true);
+  if (!platform::readJson(bytes, shape)) return std::nullopt;
   return env;
 }
 

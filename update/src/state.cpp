@@ -11,10 +11,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "update/src/json_reader.h"
+#include "platform/json_record_reader.h"
 #include "update/src/text.h"
 
 namespace tovra::update {
+
+namespace protocol = platform::update_protocol;
 
 namespace {
 
@@ -53,7 +55,7 @@ void StateLock::release() {
 
 Result<std::optional<StateLock>> state_dir_lock(const fs::path& state_dir) {
   if (auto r = create_folders(state_dir); !r) return std::unexpected(r.error());
-  const fs::path lock = state_dir / "applier.lock";
+  const fs::path lock = state_dir / protocol::kLockFile;
   FolderGuard guard(state_dir);
   struct stat st {};
   if (::stat(lock.c_str(), &st) == 0) {
@@ -76,40 +78,10 @@ Result<std::optional<StateLock>> state_dir_lock(const fs::path& state_dir) {
 
 void refresh_state_dir_lock(const StateLock& lock) { write_pid(lock.path(), O_CREAT | O_TRUNC); }
 
-const char* journal_state_word(JournalState state) {
-  switch (state) {
-    case JournalState::swapping: return "swapping";
-    case JournalState::awaitingHealth: return "awaitingHealth";
-    case JournalState::done: return "done";
-    case JournalState::rolledBack: return "rolledBack";
-    case JournalState::kept: return "kept";
-    case JournalState::failed: return "failed";
-  }
-  return "failed";
-}
-
-fs::path journal_path(const fs::path& state_dir) { return state_dir / "journal.json"; }
+fs::path journal_path(const fs::path& state_dir) { return state_dir / protocol::kJournalFile; }
 
 fs::path health_file_path(const fs::path& state_dir, const Journal& journal) {
-  return state_dir / fmt::format("health-{}", journal.toBuild);
-}
-
-std::string render_journal(const Journal& j) {
-  nlohmann::ordered_json o;
-  o["schema"] = j.schema;
-  o["state"] = journal_state_word(j.state);
-  o["fromBuild"] = j.fromBuild;
-  o["toBuild"] = j.toBuild;
-  o["toVersion"] = j.toVersion;
-  o["installDir"] = j.installDir;
-  o["nextDir"] = j.nextDir;
-  o["prevDir"] = j.prevDir;
-  o["executable"] = j.executable;
-  o["applier"] = j.applier;
-  if (j.errorCode) o["errorCode"] = *j.errorCode;
-  if (j.detail) o["detail"] = *j.detail;
-  o["updatedAt"] = j.updatedAt;
-  return o.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return state_dir / protocol::healthFileName(journal.toBuild);
 }
 
 Status write_journal(const fs::path& state_dir, Journal& journal) {
@@ -118,7 +90,7 @@ Status write_journal(const fs::path& state_dir, Journal& journal) {
   journal.updatedAt = secs > 0 ? static_cast<std::uint64_t>(secs) : 0;
   std::string text;
   try {
-    text = render_journal(journal);
+    text = platform::renderUpdateJournal(journal);
   } catch (const std::exception& e) {
     return fail(ErrorKind::Swap, fmt::format("the journal cannot be written as JSON: {}", e.what()));
   }
@@ -132,75 +104,9 @@ Result<std::optional<Journal>> read_journal(const fs::path& state_dir) {
     if (bytes.error().os == std::errc::no_such_file_or_directory) return std::optional<Journal>();
     return std::unexpected(bytes.error());
   }
-  JsonCursor c(*bytes);
-  Journal j;
-  using F = JsonCursor::Field;
-  const std::vector<F> fields{F{"schema"},     F{"state"},   F{"fromBuild"},       F{"toBuild"},
-                              F{"toVersion"},  F{"installDir"}, F{"nextDir"},    F{"prevDir"},
-                              F{"executable"}, F{"applier"}, F{"errorCode", true}, F{"detail", true},
-                              F{"updatedAt"}};
-  auto text_field = [&](std::string& out) -> JsonStatus {
-    auto s = c.read_string();
-    if (!s) return std::unexpected(s.error());
-    out = std::move(*s);
-    return {};
-  };
-  auto optional_text = [&](std::optional<std::string>& out) -> JsonStatus {
-    if (c.peek() == JsonCursor::Next::Null) {
-      out.reset();
-      return c.read_null();
-    }
-    auto s = c.read_string();
-    if (!s) return std::unexpected(s.error());
-    out = std::move(*s);
-    return {};
-  };
-  auto u64_field = [&](std::uint64_t& out) -> JsonStatus {
-    auto n = c.read_unsigned("u64", ~0ull);
-    if (!n) return std::unexpected(n.error());
-    out = *n;
-    return {};
-  };
-  auto r = c.read_record("Journal", fields, true, [&](std::size_t i) -> JsonStatus {
-    switch (i) {
-      case 0: {
-        auto n = c.read_unsigned("u32", 0xFFFFFFFFull);
-        if (!n) return std::unexpected(n.error());
-        j.schema = static_cast<std::uint32_t>(*n);
-        return {};
-      }
-      case 1: {
-        auto s = c.read_string("a journal state");
-        if (!s) return std::unexpected(s.error());
-        static constexpr JournalState all[] = {JournalState::swapping, JournalState::awaitingHealth,
-                                               JournalState::done,     JournalState::rolledBack,
-                                               JournalState::kept,     JournalState::failed};
-        for (const JournalState st : all) {
-          if (*s == journal_state_word(st)) {
-            j.state = st;
-            return {};
-          }
-        }
-        return std::unexpected(c.fault(fmt::format(
-            "unknown variant `{}`, expected one of `swapping`, `awaitingHealth`, `done`, `rolledBack`, `kept`, `failed`",
-            *s)));
-      }
-      case 2: return u64_field(j.fromBuild);
-      case 3: return u64_field(j.toBuild);
-      case 4: return text_field(j.toVersion);
-      case 5: return text_field(j.installDir);
-      case 6: return text_field(j.nextDir);
-      case 7: return text_field(j.prevDir);
-      case 8: return text_field(j.executable);
-      case 9: return text_field(j.applier);
-      case 10: return optional_text(j.errorCode);
-      case 11: return optional_text(j.detail);
-      default: return u64_field(j.updatedAt);
-    }
-  });
-  if (r) r = c.expect_end();
-  if (!r) return fail(ErrorKind::Swap, "the journal is unreadable: " + r.error().text());
-  return std::optional<Journal>(std::move(j));
+  auto journal = platform::parseUpdateJournal(*bytes);
+  if (!journal) return fail(ErrorKind::Swap, "the journal is unreadable: " + journal.error().text());
+  return std::optional<Journal>(std::move(*journal));
 }
 
 std::optional<std::string> read_trimmed_text(const fs::path& path) {
@@ -235,25 +141,19 @@ Result<Claim> claim_file(const fs::path& path, std::string_view content) {
 }
 
 std::vector<std::uint64_t> read_failed_builds(const fs::path& state_dir) {
-  auto bytes = read_file(state_dir / "failed-builds.json");
+  auto bytes = read_file(state_dir / protocol::kFailedBuildsFile);
   if (!bytes) return {};
-  JsonCursor c(*bytes);
   std::vector<std::uint64_t> builds;
-  auto r = c.read_list([&]() -> JsonStatus {
-    auto n = c.read_unsigned("u64", ~0ull);
-    if (!n) return std::unexpected(n.error());
-    builds.push_back(*n);
-    return {};
-  });
-  if (r) r = c.expect_end();
-  if (!r) return {};
+  const auto shape =
+      platform::JsonShape::list(builds, [](std::uint64_t& b) { return platform::JsonShape::whole(b); });
+  if (!platform::readJson(*bytes, shape)) return {};
   return builds;
 }
 
 Status record_failed_build(const fs::path& state_dir, std::uint64_t build) {
   std::vector<std::uint64_t> builds = read_failed_builds(state_dir);
   if (std::find(builds.begin(), builds.end(), build) == builds.end()) builds.push_back(build);
-  return atomic_write_file(state_dir / "failed-builds.json", nlohmann::json(builds).dump());
+  return atomic_write_file(state_dir / protocol::kFailedBuildsFile, nlohmann::json(builds).dump());
 }
 
 }  // namespace tovra::update

@@ -1,18 +1,19 @@
 #pragma once
-// The state folder: applier.lock, journal.json, health-<build> and
-// failed-builds.json.
+// The state folder and its files (described in platform/update_protocol.h).
 //
 // The lock's last-write time is its holder's heartbeat: younger than 20 s it is
-// held, older (or in the future) it is stale and taken over. journal.json and
-// failed-builds.json are only ever replaced atomically. The health file is the
-// one file both the app and the applier create; whoever creates it first
-// decides ("healthy" or "rollback").
+// held, older (or in the future) it is stale and taken over. The journal and
+// the list of failed builds are only ever replaced atomically. The health file
+// is the one file both the app and the applier create; whoever creates it
+// first decides.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/update_journal.h"
+#include "platform/update_protocol.h"
 #include "update/src/error.h"
 #include "update/src/fsutil/fsutil.h"
 
@@ -43,31 +44,14 @@ class StateLock {
 Result<std::optional<StateLock>> state_dir_lock(const fs::path& state_dir);
 void refresh_state_dir_lock(const StateLock& lock);
 
-enum class JournalState { swapping, awaitingHealth, done, rolledBack, kept, failed };
-const char* journal_state_word(JournalState state);
-
-struct Journal {
-  std::uint32_t schema = 1;
-  JournalState state = JournalState::failed;
-  std::uint64_t fromBuild = 0;
-  std::uint64_t toBuild = 0;
-  std::string toVersion;
-  std::string installDir;
-  std::string nextDir;
-  std::string prevDir;
-  std::string executable;
-  std::string applier;
-  std::optional<std::string> errorCode;
-  std::optional<std::string> detail;
-  std::uint64_t updatedAt = 0;
-};
+using JournalState = platform::update_protocol::JournalState;
+using Journal = platform::UpdateJournal;
 
 fs::path journal_path(const fs::path& state_dir);
 fs::path health_file_path(const fs::path& state_dir, const Journal& journal);
 Result<std::optional<Journal>> read_journal(const fs::path& state_dir);
-// Sets `updatedAt` to now and replaces journal.json.
+// Sets `updatedAt` to now and replaces the journal.
 Status write_journal(const fs::path& state_dir, Journal& journal);
-std::string render_journal(const Journal& journal);
 
 struct Claim {
   bool claimed = false;

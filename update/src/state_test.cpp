@@ -107,7 +107,7 @@ TEST(Journal, ReadingRules) {
   tovra::testing::TempDir tmp;
   auto read_with = [&](const std::function<void(nlohmann::ordered_json&)>& change, std::string suffix = "") {
     Journal j = sample();
-    auto o = nlohmann::ordered_json::parse(render_journal(j));
+    auto o = nlohmann::ordered_json::parse(platform::renderUpdateJournal(j));
     change(o);
     write_text(tmp.path() / "journal.json", o.dump(2) + suffix);
     auto r = read_journal(tmp.path());

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/update_protocol.h"
 #include "update/src/fsutil/fsutil.h"
 
 extern char** environ;
@@ -138,7 +139,9 @@ bool LinuxSystemOps::op_taskkill(const fs::path& install_dir, std::string_view /
 bool LinuxSystemOps::op_write_display_version(std::string_view) { return false; }
 
 std::string resume_command_text(const fs::path& applier, const fs::path& state_dir) {
-  return desktop_quote(applier.string()) + " resume --state-dir " + desktop_quote(state_dir.string());
+  namespace protocol = platform::update_protocol;
+  return desktop_quote(applier.string()) + " " + std::string(protocol::kResumeCommand) + " --" +
+         std::string(protocol::kStateDirOption) + " " + desktop_quote(state_dir.string());
 }
 
 bool LinuxSystemOps::op_add_run_once(const fs::path& applier, const fs::path& state_dir) {

@@ -71,8 +71,8 @@ class LinuxSystemOps : public SystemOps {
   fs::path autostart_dir_;
 };
 
-// The Exec line of the autostart entry: the program, "resume", "--state-dir"
-// and the folder, each quoted as desktop entries require.
+// The Exec line of the autostart entry: the program, the resume command and
+// its state folder option with the folder, quoted as desktop entries require.
 std::string resume_command_text(const fs::path& applier, const fs::path& state_dir);
 
 }  // namespace tovra::update

@@ -135,7 +135,7 @@ TEST_P(CrashTable, EveryStopPointLeavesOneCompleteBuild) {
       if (*journal) {
         const JournalState state = (*journal)->state;
         EXPECT_TRUE(state != JournalState::swapping && state != JournalState::awaitingHealth)
-            << journal_state_word(state);
+            << platform::update_protocol::journalStateWord(state);
         if (state == JournalState::done || state == JournalState::kept) {
           EXPECT_EQ(installed, 42u);
         }

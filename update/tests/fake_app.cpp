@@ -1,9 +1,9 @@
 // A stand-in for the app in applier tests. It reads fake-app.conf in its
 // working folder (lines key=value: state, build, verdict, linger_ms), notes its
 // start in <state>/launches.log, then gives its verdict the way the app's
-// health gate does: "healthy" or "rollback" through exclusive creation of
-// <state>/health-<build>, nothing ("silent"), an empty file ("empty"), or ends
-// at once ("exit"). It then stays up for linger_ms and ends.
+// health gate does: one of the two verdict words through exclusive creation
+// of <state>/health-<build>, nothing ("silent"), an empty file ("empty"), or
+// ends at once ("exit"). It then stays up for linger_ms and ends.
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/update_protocol.h"
 
 int main() {
   // Let go of the applier's output pipe, so a test reading it sees its end.
@@ -32,8 +34,9 @@ int main() {
   }
   const std::string verdict = conf["verdict"];
   if (verdict == "exit") return 0;
-  if (verdict == "healthy" || verdict == "rollback" || verdict == "empty") {
-    const std::string health = state + "/health-" + build;
+  namespace protocol = tovra::platform::update_protocol;
+  if (verdict == protocol::kHealthy || verdict == protocol::kRollback || verdict == "empty") {
+    const std::string health = state + "/" + std::string(protocol::kHealthFilePrefix) + build;
     const int fd = ::open(health.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
       if (verdict != "empty") {

@@ -9,22 +9,20 @@
 #include <QProcess>
 #include <QTimer>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/shell/app_version.h"
+#include "platform/update_journal.h"
 
 namespace tovra::app::features::updates {
 
 namespace fs = std::filesystem;
+namespace protocol = platform::update_protocol;
 
 namespace {
-
-constexpr std::uintmax_t kMaxJournalBytes = 1 << 20;
 constexpr std::streamsize kMaxHealthBytes = 4096;
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t\n\r\f\v") == std::string::npos; }
@@ -73,32 +71,12 @@ std::optional<PendingUpdate> readPending(const fs::path& journal, std::uint64_t 
   if (!present) return std::nullopt;
   const auto size = fs::file_size(journal, ec);
   if (ec) throw std::system_error(ec);
-  if (size > kMaxJournalBytes) return std::nullopt;  // not a journal the applier writes
-  const auto text = readSmallFile(journal, static_cast<std::streamsize>(kMaxJournalBytes));
+  if (size > protocol::kMaxJournalBytes) return std::nullopt;  // not a journal the applier writes
+  const auto text = readSmallFile(journal, static_cast<std::streamsize>(protocol::kMaxJournalBytes));
   if (!text) throw std::runtime_error("the journal cannot be read");
-  const nlohmann::json doc = nlohmann::json::parse(*text);  // a half-written journal throws
-  if (!doc.is_object()) return std::nullopt;
-  const auto state = doc.find("state");
-  if (state == doc.end() || !state->is_string()) return std::nullopt;
-  if (*state != "awaitingHealth" && *state != "swapping") return std::nullopt;
-  const auto to = doc.find("toBuild");
-  if (to == doc.end() || !to->is_number()) return std::nullopt;
-  bool same = false;
-  if (to->is_number_unsigned()) {
-    same = to->get<std::uint64_t>() == runningBuild;
-  } else if (to->is_number_integer()) {
-    const auto value = to->get<std::int64_t>();
-    same = value >= 0 && static_cast<std::uint64_t>(value) == runningBuild;
-  } else {
-    const double value = std::trunc(to->get<double>());
-    same = value >= 0 && value < 18446744073709551616.0 && static_cast<std::uint64_t>(value) == runningBuild;
-  }
-  if (!same) return std::nullopt;
-  PendingUpdate pending{{}, runningBuild};
-  if (const auto applier = doc.find("applier"); applier != doc.end()) {
-    pending.applier = applier->is_string() ? applier->get<std::string>() : applier->dump();
-  }
-  return pending;
+  auto applier = platform::unfinishedUpdateApplier(*text, runningBuild);
+  if (!applier) return std::nullopt;
+  return PendingUpdate{std::move(*applier), runningBuild};
 }
 
 QCoro::Task<void> releaseAfter(std::function<QCoro::Task<void>()> wait,
@@ -198,7 +176,7 @@ std::optional<std::string> PatchHealthGate::claim(const fs::path& file) const {
     if (!found) return std::nullopt;
     return trimmed(*found);
   }
-  const bool written = writeAll(fd, "healthy") && ::fsync(fd) == 0;
+  const bool written = writeAll(fd, protocol::kHealthy) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   syncFolder(file.parent_path());
   if (!written || !closed) return std::string();
@@ -235,11 +213,11 @@ QCoro::Task<void> PatchHealthGate::run(std::shared_ptr<PatchHealthGate> gate,
     std::chrono::milliseconds waited{0};
     for (;;) {
       const std::optional<std::string> verdict = gate->claim(health);
-      if (verdict == "healthy") {
+      if (verdict == protocol::kHealthy) {
         done->release();
         co_return;
       }
-      if (verdict == "rollback" || (verdict && verdict->empty() && waited >= gate->giveUp) ||
+      if (verdict == protocol::kRollback || (verdict && verdict->empty() && waited >= gate->giveUp) ||
           waited >= gate->noVerdictLimit) {
         gate->stepAside(update->applier);
         co_return;  // the process ends; the pass never completes
@@ -264,7 +242,10 @@ void PatchHealthGate::stepAside(const std::string& applier) {
     } else if (!startDetached) {
       failure = "no process starter";
     } else {
-      failure = startDetached(applier, {"resume", "--state-dir", paths.stateDir.string()}, paths.stateDir);
+      failure = startDetached(applier,
+                              {std::string(protocol::kResumeCommand),
+                               "--" + std::string(protocol::kStateDirOption), paths.stateDir.string()},
+                              paths.stateDir);
     }
     if (failure) {
       qDebug().noquote() << QString::fromStdString("Update health: the applier could not be started: " +

@@ -2,13 +2,15 @@
 // The update health gate: a new build's side of the update applier's health
 // wait. When the applier's journal says it is waiting for this build, the
 // gate waits for the app's first frame (at most 15 s) and claims the health
-// file health-<build> with "healthy". When the applier has already decided
-// "rollback", or no verdict settles in time, the app steps aside: it starts
-// the applier's `resume` detached and ends itself. Opening a workspace waits
-// for the gate, so a build that is rolled back never touches a workspace.
+// file health-<build> with the healthy verdict. When the applier has already
+// decided on a rollback, or no verdict settles in time, the app steps aside:
+// it starts the applier's `resume` detached and ends itself. Opening a
+// workspace waits for the gate, so a build that is rolled back never touches
+// a workspace.
 //
 // The gate and the applier share the update state folder only; the health
-// file is created exclusively by whichever side decides first.
+// file is created exclusively by whichever side decides first. The files and
+// words they share: platform/update_protocol.h.
 #include <QCoroTask>
 #include <chrono>
 #include <coroutine>
@@ -19,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/update_protocol.h"
 
 namespace tovra::app::features::updates {
 
@@ -39,9 +43,9 @@ struct PatchPaths {
 
   std::filesystem::path tool() const { return installDir / "tovra_update"; }
   std::filesystem::path applierFolder() const { return stateDir / "applier"; }
-  std::filesystem::path journal() const { return stateDir / "journal.json"; }
+  std::filesystem::path journal() const { return stateDir / platform::update_protocol::kJournalFile; }
   std::filesystem::path healthFile(std::uint64_t build) const {
-    return stateDir / ("health-" + std::to_string(build));
+    return stateDir / platform::update_protocol::healthFileName(build);
   }
 };
 
@@ -116,9 +120,9 @@ class PatchHealthGate : public std::enable_shared_from_this<PatchHealthGate> {
   // with `poll` between them while it cannot be read; none after that.
   QCoro::Task<std::optional<PendingUpdate>> pending();
 
-  // Creates the health file with "healthy" unless it exists; answers the
-  // verdict found in it (trimmed), "" when writing or reading back failed,
-  // or none when it neither could be created nor read.
+  // Creates the health file with the healthy verdict unless it exists;
+  // answers the verdict found in it (trimmed), "" when writing or reading
+  // back failed, or none when it neither could be created nor read.
   std::optional<std::string> claim(const std::filesystem::path& file) const;
 
  private:

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <zstd.h>
 
-#include "update/src/json_reader.h"
+#include "platform/json_record_reader.h"
 #include "update/src/pack/pack_format.h"
 
 namespace tovra::update {
@@ -19,22 +19,18 @@ namespace {
 
 std::unexpected<UpdateError> pack_fail(std::string text) { return fail(ErrorKind::Pack, std::move(text)); }
 
-JsonStatus read_pack_entry(JsonCursor& c, PackEntry& e) {
-  using F = JsonCursor::Field;
-  return c.read_record("PackEntry",
-                       {F{"path"}, F{"fromSha256"}, F{"toSha256"}, F{"toSize"}, F{"offset"}, F{"length"}}, true,
-                       [&](std::size_t i) -> JsonStatus {
-                         if (i < 3) {
-                           auto s = c.read_string();
-                           if (!s) return std::unexpected(s.error());
-                           (i == 0 ? e.path : i == 1 ? e.fromSha256 : e.toSha256) = std::move(*s);
-                           return {};
-                         }
-                         auto n = c.read_unsigned("u64", ~0ull);
-                         if (!n) return std::unexpected(n.error());
-                         (i == 3 ? e.toSize : i == 4 ? e.offset : e.length) = *n;
-                         return {};
-                       });
+using platform::JsonMembers;
+using platform::JsonShape;
+
+JsonShape pack_entry(PackEntry& e) {
+  return JsonShape::record(
+      "PackEntry",
+      [&e]() -> JsonMembers {
+        return {{"path", JsonShape::text(e.path)},         {"fromSha256", JsonShape::text(e.fromSha256)},
+                {"toSha256", JsonShape::text(e.toSha256)}, {"toSize", JsonShape::whole(e.toSize)},
+                {"offset", JsonShape::whole(e.offset)},    {"length", JsonShape::whole(e.length)}};
+      },
+      true);
 }
 
 struct Dctx {
@@ -74,15 +70,11 @@ Result<PatchPack> read_patch_pack_header(std::variant<std::string, MappedFile> s
   for (int i = 3; i >= 0; --i) h = (h << 8) | static_cast<unsigned char>(data[4 + static_cast<std::size_t>(i)]);
   if (h > pack_format::kMaxHeaderLength || data.size() - pack_format::kPrefixLength < h)
     return pack_fail("the header is cut short");
-  JsonCursor c(data.substr(pack_format::kPrefixLength, h));
-  auto r = c.read_record("PackHeader", {JsonCursor::Field{"entries"}}, true, [&](std::size_t) -> JsonStatus {
-    return c.read_list([&]() -> JsonStatus {
-      pack.entries.emplace_back();
-      return read_pack_entry(c, pack.entries.back());
-    });
-  });
-  if (r) r = c.expect_end();
-  if (!r) return pack_fail("unreadable header: " + r.error().text());
+  const auto header = JsonShape::record(
+      "PackHeader",
+      [&pack]() -> JsonMembers { return {{"entries", JsonShape::list(pack.entries, pack_entry)}}; }, true);
+  if (auto r = platform::readJson(data.substr(pack_format::kPrefixLength, h), header); !r)
+    return pack_fail("unreadable header: " + r.error().text());
   pack.data_start = pack_format::kPrefixLength + h;
   const std::uint64_t data_length = data.size() - pack.data_start;
   for (const PackEntry& e : pack.entries) {
