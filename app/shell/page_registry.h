@@ -108,7 +108,7 @@ inline constexpr const char* kGoToIcon = "arrow-forward";
 inline constexpr const char* kAttentionIcon = "priority-high";
 inline constexpr const char* kNeedsAttentionGroup = "Needs attention";
 
-// The 80 pages, in registry order (the router's route order).
+// The pages, in registry order (the router's route order).
 const std::vector<TovraPage>& tovraPages();
 // Lookup by page id; nullptr when not registered.
 const TovraPage* tovraPageById(const QString& pageId);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <set>
 #include <stdexcept>
 
@@ -9,16 +10,24 @@ namespace tovra::app::shell {
 namespace {
 
 TEST(PageRegistry, PagesAreUniqueAndRoutablePagesLeaveOutListViews) {
-  ASSERT_EQ(tovraPages().size(), 80u);
+  ASSERT_FALSE(tovraPages().empty());
   std::set<QString> ids;
+  std::size_t withoutQuery = 0;
   for (const TovraPage& page : tovraPages()) {
     EXPECT_TRUE(ids.insert(page.pageId).second) << page.pageId.toStdString();
     EXPECT_TRUE(page.path.startsWith("/app/")) << page.path.toStdString();
+    if (!page.path.contains('?')) ++withoutQuery;
   }
   const auto routable = routablePages();
-  EXPECT_EQ(routable.size(), 75u);
+  EXPECT_EQ(routable.size(), withoutQuery);
   for (const TovraPage* page : routable) EXPECT_FALSE(page->path.contains('?'));
-  EXPECT_EQ(tovraDetailRoutes().size(), 21u);
+  // Every record route belongs to a registered page and has one ":id" segment.
+  std::set<QString> patterns;
+  for (const TovraDetailRoute& route : tovraDetailRoutes()) {
+    EXPECT_TRUE(patterns.insert(route.pattern).second) << route.pattern.toStdString();
+    EXPECT_NE(tovraPageById(route.pageId), nullptr) << route.pattern.toStdString();
+    EXPECT_EQ(route.pattern.split('/').count(QStringLiteral(":id")), 1) << route.pattern.toStdString();
+  }
   ASSERT_NE(tovraPageById("homepage"), nullptr);
   EXPECT_EQ(tovraPageById("homepage")->path, "/app/home");
   EXPECT_EQ(tovraPageById("no-such-page"), nullptr);

@@ -57,7 +57,7 @@ TEST(TovraChromeTextWidths, MeasuresOnceAndEmptiesWholesaleWhenFull) {
   for (int i = 0; TovraChromeTextWidths::size() < TovraChromeTextWidths::kCapacity; ++i) {
     TovraChromeTextWidths::of(QString::number(i), font);
   }
-  EXPECT_EQ(TovraChromeTextWidths::size(), 513u);
+  EXPECT_EQ(TovraChromeTextWidths::size(), TovraChromeTextWidths::kCapacity);
   // Even a text already held is measured again after the cache is emptied.
   EXPECT_DOUBLE_EQ(TovraChromeTextWidths::of(QStringLiteral("Save"), font), save);
   EXPECT_EQ(TovraChromeTextWidths::size(), 1u);

@@ -86,6 +86,12 @@ class Field:
 class Record:
     name: str
     fields: list
+    # `of <table>`: the business table whose rows the record carries, and the
+    # fields it holds that are not columns of that table (after `except`).
+    # Checked against bridge/tables.def by generate_tables.py; nothing here
+    # generates from it.
+    table: str | None = None
+    derived: tuple = ()
 
 
 @dataclasses.dataclass
@@ -115,8 +121,14 @@ class Function:
 
     @property
     def camel(self) -> str:
-        head, *rest = self.name.split("_")
-        return head + "".join(w[:1].upper() + w[1:] for w in rest)
+        return lower_camel(self.name)
+
+
+def lower_camel(snake: str) -> str:
+    """The app's form of a snake_case name: underscores dropped, later words
+    capitalised."""
+    head, *rest = snake.split("_")
+    return head + "".join(w[:1].upper() + w[1:] for w in rest)
 
 
 @dataclasses.dataclass
@@ -176,10 +188,14 @@ def parse(path: str) -> Definition:
                     raise DefinitionError(f"line {number}: bad enum {name}")
                 enums[name] = Enum(name, members)
             elif word == "record":
-                name = rest.strip()
+                m = re.fullmatch(r"(\w+)(?:\s+of\s+(\w+)(?:\s+except((?:\s+\w+)+))?)?", rest.strip())
+                if not m:
+                    raise DefinitionError(f"line {number}: bad record {rest.strip()!r}")
+                name = m.group(1)
                 if name in enums or name in records:
                     raise DefinitionError(f"line {number}: {name} defined twice")
-                current = records[name] = Record(name, [])
+                derived = tuple(m.group(3).split()) if m.group(3) else ()
+                current = records[name] = Record(name, [], m.group(2), derived)
             elif word == "fn":
                 functions.append(parse_function(rest, number))
             else:
@@ -257,6 +273,10 @@ def check(d: Definition) -> None:
     for record in d.records.values():
         for field in record.fields:
             check_type(d, field.type, 0, argument=False)
+        fields = {f.name for f in record.fields}
+        for name in record.derived:
+            if name not in fields:
+                raise DefinitionError(f"record {record.name}: except names {name}, which is not a field")
 
 
 def check_type(d: Definition, t: Type, line: int, argument: bool) -> None:

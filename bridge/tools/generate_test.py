@@ -54,8 +54,10 @@ class DefinitionRules(unittest.TestCase):
 
     def test_the_repository_definition_parses(self):
         here = os.path.dirname(os.path.abspath(__file__))
-        d = generate.parse(os.path.join(here, "..", "bridge.def"))
-        self.assertEqual(len(d.functions), 500)
+        path = os.path.join(here, "..", "bridge.def")
+        d = generate.parse(path)
+        with open(path, encoding="utf-8") as f:
+            self.assertEqual(len(d.functions), sum(line.startswith("fn ") for line in f))
 
 
 class AppWrappers(unittest.TestCase):

@@ -8,6 +8,7 @@
 #include "core/store/authority_test_fixture.h"
 #include "core/store/functions.h"
 #include "core/store/reconciliation_scope.h"
+#include "core/store/schema.h"
 
 namespace tovra::store {
 namespace {
@@ -103,7 +104,10 @@ TEST_F(AuthorityEnrollmentTest, FreezeFencesTheFamilyAndGuardsEveryTable) {
                   "operation_family='expense' AND command_id='enroll-1' AND device_id='hub-1' AND enrollment_id='" +
                   std::string(kEnrollmentId) + "'"),
             1);
-  EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name LIKE 'initial_enrollment_%'"), 171);
+  // One trigger per business table and write statement (INSERT, UPDATE, DELETE).
+  EXPECT_EQ(
+      count("SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name LIKE 'initial_enrollment_%'"),
+      static_cast<std::int64_t>(3 * business_tables().size()));
   expect_refused(initial_enrollment_fence(store(), "expense"),
                  "Initial cloud authority enrollment is awaiting reconciliation.");
   EXPECT_TRUE(initial_enrollment_fence(store(), "stock"));

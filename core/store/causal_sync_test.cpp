@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/store/causal_history.h"
+#include "core/store/schema.h"
 #include "core/store/sync_state_testing.h"
 
 namespace tovra::store {
@@ -19,11 +22,36 @@ TEST(CausalSync, ManifestNamesTheCausalTablesExactly) {
   std::vector<std::string> tables;
   for (const auto& [table, fields] : manifest.items()) tables.push_back(table);
   EXPECT_EQ(tables, (std::vector<std::string>{"customers", "products", "suppliers"}));
-  EXPECT_EQ(manifest["products"].size(), 7u);
   EXPECT_EQ(manifest["customers"]["contact"],
             (json{{"columns", {"contactName", "phone", "email", "billingAddress"}}, {"type", "contact"}}));
   EXPECT_EQ(manifest["suppliers"]["contact"]["columns"], (json{"contact", "phone", "email", "address"}));
   EXPECT_EQ(manifest["products"]["unitPrice"]["type"], "nonnegativeNumber");
+}
+
+// The manifest names each field's columns in camelCase. Each is a column of
+// its table in the schema descriptor, of the kind the field's type holds, so a
+// renamed or retyped column cannot leave the manifest behind.
+TEST(CausalSync, ManifestColumnsAreDescriptorColumnsOfTheirFieldType) {
+  const std::map<std::string, std::string_view> sql_type_of = {
+      {"nonemptyString", "TEXT"},    {"string", "TEXT"},    {"contact", "TEXT"}, {"status", "TEXT"},
+      {"nonnegativeNumber", "REAL"}, {"boolean", "INTEGER"}};
+  for (const auto& [table_name, fields] : causal_field_manifest().items()) {
+    const TableDescriptor* table = schema_table_by_name(table_name);
+    ASSERT_NE(table, nullptr) << table_name;
+    for (const auto& [field, spec] : fields.items()) {
+      SCOPED_TRACE(table_name + "." + field);
+      const std::string type = spec.at("type");
+      const auto expected = sql_type_of.find(type);
+      ASSERT_NE(expected, sql_type_of.end()) << type;
+      ASSERT_FALSE(spec.at("columns").empty());
+      for (const json& name : spec.at("columns")) {
+        const ColumnDescriptor* column = table->column(snake_case_key(name.get<std::string>()));
+        ASSERT_NE(column, nullptr) << name;
+        EXPECT_EQ(column->sql_type, expected->second) << name;
+        EXPECT_EQ(column->is_boolean(), type == "boolean") << name;
+      }
+    }
+  }
 }
 
 TEST(CausalSync, FlagsAreFalseUntilWrittenAndThenFollowTheWriter) {

@@ -1,9 +1,9 @@
 #pragma once
-// The business schema descriptor: the 57 business tables of a workspace, in
-// descriptor order, each with its columns in order. Everything that needs a
-// table's shape reads it, and it is the only source of table and column
-// names that may be written into SQL: quote_table / quote_column refuse any
-// other name.
+// The business schema descriptor: the business tables of a workspace, in
+// descriptor order, each with its columns in order, generated from their one
+// description in bridge/tables.def. Everything that needs a table's shape
+// reads it, and it is the only source of table and column names that may be
+// written into SQL: quote_table / quote_column refuse any other name.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -40,7 +40,7 @@ struct TableDescriptor {
 // A business row: a JSON object keyed by column name.
 using StoredRow = nlohmann::json;
 
-// All 57 tables, in descriptor order.
+// All business tables, in descriptor order.
 std::span<const TableDescriptor> business_tables();
 
 // Exact, case-sensitive lookup; nullptr when the name is not a business table.

@@ -23,7 +23,7 @@ TEST(SchemaDescriptor, RendersColumnsAndTablesExactly) {
 }
 
 TEST(SchemaDescriptor, LooksUpNamesExactlyAndQuotesOnlyKnownNames) {
-  EXPECT_EQ(business_tables().size(), 57u);
+  for (const TableDescriptor& table : business_tables()) EXPECT_EQ(schema_table_by_name(table.name), &table);
   EXPECT_EQ(schema_table_by_name("Products"), nullptr);
   EXPECT_EQ(schema_table_by_name("products "), nullptr);
   EXPECT_EQ(quote_table("pending_mutations").value(), "\"pending_mutations\"");

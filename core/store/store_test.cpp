@@ -98,8 +98,10 @@ TEST(StoreOpen, MissingFileGetsTheFreshSchemaWithTheCatalogueColumns) {
   EXPECT_EQ(c.user_version().value(), 46);
 
   const auto oracle = read_oracle();
-  ASSERT_EQ(oracle.size(), 57u);
-  std::size_t columns = 0;
+  std::vector<std::string> oracle_tables, descriptor_tables;
+  for (const auto& [table, expected] : oracle) oracle_tables.push_back(table);
+  for (const TableDescriptor& table : business_tables()) descriptor_tables.emplace_back(table.name);
+  ASSERT_EQ(descriptor_tables, oracle_tables);
   for (const auto& [table, expected] : oracle) {
     SCOPED_TRACE(table);
     const auto live = live_columns(c, table);
@@ -118,9 +120,7 @@ TEST(StoreOpen, MissingFileGetsTheFreshSchemaWithTheCatalogueColumns) {
       const std::string check = "CHECK (\"" + expected[i].name + "\" IN (0, 1))";
       EXPECT_EQ(ddl.find(check) != std::string::npos, expected[i].boolean_check);
     }
-    columns += live.size();
   }
-  EXPECT_EQ(columns, 963u);
 
   for (const char* table : {"online_order_inbox", "online_order_status_outbox", "online_shop_config",
                             "relay_state", "sync_column_refresh"}) {
@@ -214,7 +214,7 @@ TEST(InspectWorkspace, ReadsVersionAndTableCountWithoutCreatingOrMigrating) {
   const auto tables =
       c.query_int64("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
           .value();
-  EXPECT_GT(tables, 57);
+  EXPECT_GT(tables, static_cast<std::int64_t>(business_tables().size()));
   EXPECT_EQ(*opened, (WorkspaceInspection{46, tables}));
   EXPECT_EQ(inspect_workspace(fresh).value(), *opened);
 }

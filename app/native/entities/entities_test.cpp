@@ -73,7 +73,7 @@ TEST(Entities, DefaultsOfConstructorAndDecoderAgree) {
   EXPECT_EQ(written.at("recipe_mode"), "");
   EXPECT_TRUE(written.at("recipe_yield").is_number_float());
   EXPECT_TRUE(written.at("picture_id").is_null());
-  EXPECT_EQ(written.size(), 38u);
+  EXPECT_EQ(written.size(), ProductEntity::columnCount);
 }
 
 TEST(Entities, PendingMutationRowHasNoUpdateColumns) {

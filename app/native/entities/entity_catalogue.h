@@ -1,7 +1,7 @@
 #pragma once
 // A description of every entity class: its table, codec name and columns
 // with their reading rules, and row-level operations that need no knowledge
-// of the class. Tests and diagnostics walk it to check all 55 classes alike.
+// of the class. Tests and diagnostics walk it to check all classes alike.
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -35,7 +35,7 @@ struct EntityClassInfo {
   std::string (*describe)(const nlohmann::json& row);
 };
 
-// Every entity class, in the order of entities.def.
+// Every entity class, in the descriptor order of bridge/tables.def.
 std::span<const EntityClassInfo> entityCatalogue();
 
 }  // namespace tovra::app::native

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "app/native/entities/entity_catalogue.h"
@@ -46,13 +47,15 @@ bool decodes(const EntityClassInfo& entity, const json& row) {
   }
 }
 
-TEST(EntityRules, CatalogueHoldsEveryClassWithItsColumnCount) {
+TEST(EntityRules, CatalogueHoldsEveryClassOnceWithTheCommonColumnsFirst) {
   const auto catalogue = entityCatalogue();
-  ASSERT_EQ(catalogue.size(), 55u);
-  std::size_t columns = 0;
-  for (const auto& entity : catalogue) columns += entity.columns.size();
-  // The sum of the column counts of the 55 classes.
-  EXPECT_EQ(columns, 938u);
+  ASSERT_FALSE(catalogue.empty());
+  std::set<std::string_view> classes, tables, codecs;
+  for (const auto& entity : catalogue) {
+    EXPECT_TRUE(classes.insert(entity.className).second) << entity.className;
+    EXPECT_TRUE(tables.insert(entity.table).second) << entity.table;
+    EXPECT_TRUE(codecs.insert(entity.codecName).second) << entity.codecName;
+  }
   for (const auto& entity : catalogue) {
     if (entity.className == "PendingMutationRow") continue;
     ASSERT_GE(entity.columns.size(), 6u) << entity.className;

@@ -1,6 +1,6 @@
-// Every entity column exists in the store's business table with the same
-// position and a compatible type, and a column the store may leave null is
-// optional (or defaulted) in the entity. The store's tables are read from
+// Every entity holds the whole row of its store table: each column at the
+// same position with a compatible type, and a column the store may leave null
+// is optional (or defaulted) in the entity. The store's tables are read from
 // the oracle table business-tables.tsv.
 
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ TEST(StoreSchema, EveryEntityColumnIsAStoreColumnOfACompatibleType) {
   for (const auto& entity : entityCatalogue()) {
     const auto table = tables.find(std::string(entity.table));
     ASSERT_NE(table, tables.end()) << entity.className << ": no store table " << entity.table;
+    EXPECT_EQ(entity.columns.size(), table->second.size()) << entity.className << " leaves out store columns";
     int position = 0;
     for (const auto& column : entity.columns) {
       ++position;

@@ -4,12 +4,19 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <tuple>
 
 namespace tovra::app::native {
 namespace {
 
 std::string compact(const QJsonObject& o) {
   return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The number of fields the bridge definition gives the record.
+template <class R>
+constexpr qsizetype fieldCount() {
+  return std::tuple_size_v<std::remove_const_t<decltype(bridge::codec::RecordTraits<R>::fields)>>;
 }
 
 TEST(RecordJson, ModelsKeepTheirKeys) {
@@ -24,9 +31,11 @@ TEST(RecordJson, ModelsKeepTheirKeys) {
   EXPECT_EQ(
       compact(toJson(bridge::DomainFulfillmentPlanLine{"loc", "Main", "p1", 2, "bin-1"})),
       R"({"locationId":"loc","locationName":"Main","productId":"p1","quantity":2,"sublocationId":"bin-1"})");
-  EXPECT_EQ(toJson(bridge::DomainFulfillmentRow{}).size(), 9);
-  EXPECT_EQ(toJson(bridge::DomainShipmentTrackingEntry{}).size(), 11);
-  EXPECT_EQ(toJson(bridge::DomainShipmentRow{}).size(), 7);
+  // Every field keeps its key.
+  EXPECT_EQ(toJson(bridge::DomainFulfillmentRow{}).size(), fieldCount<bridge::DomainFulfillmentRow>());
+  EXPECT_EQ(toJson(bridge::DomainShipmentTrackingEntry{}).size(),
+            fieldCount<bridge::DomainShipmentTrackingEntry>());
+  EXPECT_EQ(toJson(bridge::DomainShipmentRow{}).size(), fieldCount<bridge::DomainShipmentRow>());
 }
 
 TEST(RecordJson, RevertPreviewNestsItsChanges) {
