@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/bridge_calls.h"
-#include "bridge/codec/codec.h"
 #include "bench/summary_reporter.h"
+#include "bridge/codec/codec.h"
 #include "bridge/generated/api.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace {
 

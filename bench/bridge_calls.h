@@ -13,7 +13,7 @@
 
 #include "bridge/codec/codec.h"
 #include "bridge/generated/api.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::bench {
 

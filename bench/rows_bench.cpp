@@ -21,9 +21,9 @@
 #include "bench/summary_reporter.h"
 #include "bridge/codec/codec.h"
 #include "bridge/generated/api.h"
-#include "core/bridge/tovra_bridge.h"
 #include "core/store/rows.h"
 #include "core/store/store.h"
+#include "include/tovra_bridge.h"
 
 namespace {
 

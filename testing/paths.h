@@ -5,10 +5,10 @@
 namespace tovra::testing {
 
 // The folder of tables that tests read as their oracle: TOVRA_DATA_DIR when
-// set, else shared/data beside the source tree this build came from.
+// set, else testing/data of the source tree this build came from.
 inline std::string data_dir() {
   if (const char* data = std::getenv("TOVRA_DATA_DIR"); data != nullptr && *data != '\0') return data;
-  return std::string(TOVRA_TEST_SOURCE_DIR) + "/../shared/data";
+  return std::string(TOVRA_TEST_SOURCE_DIR) + "/testing/data";
 }
 
 }  // namespace tovra::testing

@@ -26,7 +26,7 @@
 #include "core/bridge/handler.h"
 #include "core/bridge/post.h"
 #include "core/bridge/result.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::bridge {
 

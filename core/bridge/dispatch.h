@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "bridge/generated/functions.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::bridge {
 

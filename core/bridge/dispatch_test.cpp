@@ -17,7 +17,7 @@
 #include "bridge/generated/functions.h"
 #include "core/bridge/handler.h"
 #include "core/bridge/tests/posted_frames.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::bridge {
 namespace {

@@ -1,11 +1,11 @@
-// The C entry points of libtovra_bridge (declared in tovra_bridge.h).
+// The C entry points of libtovra_bridge (declared in include/tovra_bridge.h).
 #include <cstdlib>
 
 #include "bridge/generated/functions.h"
 #include "core/bridge/dispatch.h"
 #include "core/bridge/handler.h"
 #include "core/bridge/post.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 using namespace tovra::bridge;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "bridge/codec/codec.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::bridge {
 

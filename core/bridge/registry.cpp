@@ -6,13 +6,11 @@
 #include <utility>
 
 #include "bridge/generated/records.h"
+#include "core/bridge/argument_checks.h"
 #include "core/bridge/watch.h"
 #include "core/bridge/workspace_thread.h"
 #include "core/store/audit_prune.h"
 #include "core/store/column_refresh.h"
-#include "core/store/json_text.h"
-#include "core/store/row_operations.h"
-#include "core/store/text.h"
 #include "core/store/time_text.h"
 
 namespace tovra::bridge {
@@ -129,17 +127,6 @@ std::string limit_text(std::chrono::milliseconds limit) {
   return fmt::format("{} ms", limit.count());
 }
 
-// Every till sale recorded in the transaction has its sales order row.
-bool terminal_sales_complete(store::Store& store, const std::vector<std::string>& sales_order_ids) {
-  auto bound = store::bind_schema_table(store, "sales_orders");
-  if (!bound) return false;
-  for (const std::string& id : sales_order_ids) {
-    auto row = store::store_get_row(*bound, id);
-    if (!row || !row->has_value()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t handle,
@@ -168,15 +155,6 @@ Result<void> registry_end_transaction(WorkspaceRegistry& registry, std::int64_t 
   OpenTransaction ending = std::move(*open.transaction);
   open.transaction.reset();
   ending.expiry.cancel();
-  open.recorded_sale_origin.reset();
-  open.prepared_origin_marker.reset();
-  std::vector<std::string> terminal_sales = std::exchange(open.terminal_sale_ids, {});
-
-  if (commit && !terminal_sales.empty() && !terminal_sales_complete(*open.store, terminal_sales)) {
-    auto rolled_back = ending.savepoint.rollback();
-    if (!rolled_back) return std::unexpected(Error(rolled_back.error()));
-    return std::unexpected(Error("TERMINAL_SALE_TRANSACTION_INCOMPLETE"));
-  }
   auto finished = commit ? ending.savepoint.commit() : ending.savepoint.rollback();
   if (!finished) return std::unexpected(Error(finished.error()));
   return {};
@@ -204,7 +182,6 @@ Result<void> registry_set_activity_context(WorkspaceRegistry& registry, std::int
   auto workspace = registry.lookup(handle);
   if (!workspace) return std::unexpected(workspace.error());
   OpenWorkspace& open = **workspace;
-  open.activity_context = context;
   bool names_user = context.user_id.has_value();
   open.store->activity().context = std::move(context);
   // Sign-in is the moment to trim the audit log, but never inside the app's
@@ -266,48 +243,6 @@ Result<std::string> registry_company_id(WorkspaceRegistry& registry, std::int64_
 
 std::int64_t registry_open_workspace_count(const WorkspaceRegistry& registry) {
   return static_cast<std::int64_t>(registry.size());
-}
-
-// ---- Argument checks
-
-// Row texts also come from tills and peers: parsed with the nesting limit.
-Result<nlohmann::json> parse_json_text(const std::string& text) {
-  store::JsonParseResult parsed = store::parse_json_limited(text);
-  if (!parsed.ok()) return std::unexpected(Error(parsed.error));
-  return std::move(parsed.value);
-}
-
-Result<nlohmann::json> parse_row_json(const std::string& text) {
-  auto value = parse_json_text(text);
-  if (!value) return value;
-  if (!value->is_object()) return std::unexpected(Error("a row must be a JSON object"));
-  return value;
-}
-
-Result<std::vector<nlohmann::json>> parse_rows_json(const std::string& text) {
-  auto value = parse_json_text(text);
-  if (!value) return std::unexpected(value.error());
-  if (!value->is_array()) return std::unexpected(Error("rows must be a JSON array"));
-  std::vector<nlohmann::json> rows;
-  rows.reserve(value->size());
-  for (nlohmann::json& row : *value) {
-    if (!row.is_object()) return std::unexpected(Error("a row must be a JSON object"));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-store::ActivityContext activity_context_from(std::optional<std::string> user_id,
-                                             std::optional<std::string> user_name,
-                                             std::optional<std::string> device_id,
-                                             std::optional<std::string> device_name,
-                                             std::optional<std::string> terminal_name) {
-  auto present = [](std::optional<std::string>& text) -> std::optional<std::string> {
-    if (!text || store::is_blank(*text)) return std::nullopt;
-    return std::move(text);
-  };
-  return store::ActivityContext{present(user_id), present(user_name), present(device_id),
-                                present(device_name), present(terminal_name)};
 }
 
 // ---- Bridge functions
@@ -423,37 +358,6 @@ Result<WorkspaceSummary> api::open_workspace(std::string path) {
   auto inspected = store::open_workspace(path);
   if (!inspected) return std::unexpected(Error(inspected.error()));
   return WorkspaceSummary{inspected->schema_version, inspected->table_count};
-}
-
-// ---- HubWorkspaceAccess
-
-bool HubWorkspaceAccess::is_workspace_open() const {
-  std::int64_t handle = handle_;
-  return run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return registry.find(handle) != nullptr; });
-}
-
-std::optional<std::string> HubWorkspaceAccess::workspace_company() const {
-  std::int64_t handle = handle_;
-  auto company = run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return registry_company_id(registry, handle); });
-  if (!company) return std::nullopt;
-  return std::move(*company);
-}
-
-std::expected<std::int64_t, std::string> HubWorkspaceAccess::pending_change_count() const {
-  std::int64_t handle = handle_;
-  auto count = run_on_workspace_thread([handle](WorkspaceRegistry& registry) -> Result<std::int64_t> {
-    auto workspace = registry.lookup(handle);
-    if (!workspace) return std::unexpected(workspace.error());
-    store::Store& store = *(*workspace)->store;
-    auto counted = store.connection().query_int64(
-        "SELECT COUNT(*) FROM \"pending_mutations\" WHERE \"company_id\" = ?1", {store.company_id()});
-    if (!counted) return std::unexpected(Error(counted.error()));
-    return *counted;
-  });
-  if (!count) return std::unexpected(count.error().text());
-  return *count;
 }
 
 }  // namespace tovra::bridge

@@ -1,6 +1,7 @@
 #pragma once
 // The workspace registry: every open workspace of the process, by handle, and
-// the registry's own jobs and bridge functions.
+// the registry's own jobs and bridge functions. An open workspace's state is
+// open_workspace.h.
 //
 // The registry lives on the workspace thread (workspace_thread.h) and is
 // reached only through jobs; nothing here takes a lock. The `registry_*`
@@ -8,110 +9,26 @@
 // the registry handed in. The bridge functions further down run on the
 // caller's thread, check their arguments there and send one job each.
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "bridge/generated/api.h"
+#include "core/bridge/open_workspace.h"
 #include "core/bridge/result.h"
+#include "core/bridge/scheduled_work.h"
 #include "core/bridge/stream_sink.h"
 #include "core/store/store.h"
 
 namespace tovra::bridge {
 
-// The stop flag of one table watch, shared by its thread and the workspace's
-// watcher list; a watch is identified by this flag.
-using WatchStopFlag = std::shared_ptr<std::atomic<bool>>;
-
-// The refusal that holders of a workspace outside the registry see once the
-// workspace is closed.
-inline constexpr std::string_view kWorkspaceClosedText = "This workspace was closed.";
-
 // How long the app may hold a bridge transaction open before the workspace
 // rolls it back (WorkspaceRegistry::set_transaction_time_limit changes it).
 inline constexpr std::chrono::milliseconds kBridgeTransactionTimeLimit{60'000};
-
-// Cancels a scheduled piece of registry work when dropped (or cancelled).
-class ScheduledWork {
- public:
-  ScheduledWork() = default;
-  explicit ScheduledWork(std::move_only_function<void()> cancel) : cancel_(std::move(cancel)) {}
-  ScheduledWork(ScheduledWork&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
-  ScheduledWork& operator=(ScheduledWork&& other) noexcept {
-    if (this != &other) {
-      cancel();
-      cancel_ = std::exchange(other.cancel_, nullptr);
-    }
-    return *this;
-  }
-  ~ScheduledWork() { cancel(); }
-  void cancel() {
-    if (cancel_) std::exchange(cancel_, nullptr)();
-  }
-
- private:
-  std::move_only_function<void()> cancel_;
-};
-
-// The bridge transaction that the app holds open on a workspace: a store
-// savepoint that rolls back when dropped, so closing the workspace (or the end
-// of the job loop) abandons it. Its time limit is cancelled with it.
-struct OpenTransaction {
-  std::int64_t id = 0;
-  store::SavepointGuard savepoint;
-  ScheduledWork expiry;
-};
-
-// The terminal-hub configuration of a standalone till: this device acts as
-// the terminal hub under this identity and terminal name.
-struct TerminalHubConfiguration {
-  std::string hub_identity;
-  std::string terminal_name;
-};
-
-struct OpenWorkspace {
-  // The store; single-thread shared (deferred work takes a reference along).
-  std::shared_ptr<store::Store> store;
-  // Read by holders of the workspace outside the registry: none while open,
-  // kWorkspaceClosedText once closed.
-  std::shared_ptr<std::optional<std::string>> shared_state = std::make_shared<std::optional<std::string>>();
-  // The stop flags of the workspace's table watches.
-  std::vector<WatchStopFlag> watchers;
-  // The last transaction id handed out (ids run 1, 2, 3, ...).
-  std::int64_t transaction_counter = 0;
-  // Sales order ids recorded as till sales while the transaction is open; the
-  // commit checks that each was saved.
-  std::vector<std::string> terminal_sale_ids;
-  // The sale origin last recorded in the open transaction; cleared with the
-  // till sales when the transaction ends.
-  std::optional<nlohmann::json> recorded_sale_origin;
-  // The terminal jobs' state between calls: the hub configuration, the
-  // prepared origin and its marker (the hub schema version that goes with
-  // it; reset when a bridge transaction ends).
-  std::optional<TerminalHubConfiguration> terminal_hub;
-  std::optional<nlohmann::json> prepared_origin;
-  std::optional<std::int64_t> prepared_origin_marker;
-  // Who is working on which device: none until set_activity_context.
-  std::optional<store::ActivityContext> activity_context;
-  // This device writes as a LAN terminal of a hub.
-  bool lan_terminal = false;
-  // The id of the bridge transaction that the workspace rolled back because
-  // it outlived its time limit, until the app ends it: its commit is refused
-  // with kTransactionExpiredCode, its rollback has nothing left to do.
-  std::optional<std::int64_t> expired_transaction_id;
-  // Declared after the store so that it is dropped (rolled back) first.
-  std::optional<OpenTransaction> transaction;
-
-  explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
-};
 
 class WorkspaceRegistry;
 
@@ -208,24 +125,6 @@ Result<std::int64_t> registry_watcher_count(WorkspaceRegistry& registry, std::in
 Result<std::string> registry_company_id(WorkspaceRegistry& registry, std::int64_t handle);
 std::int64_t registry_open_workspace_count(const WorkspaceRegistry& registry);
 
-// ---- Argument checks made before a job is sent
-
-// JSON text holding one object; else the parser's message or
-// "a row must be a JSON object".
-Result<nlohmann::json> parse_row_json(const std::string& text);
-// JSON text holding an array of objects; else the parser's message,
-// "rows must be a JSON array" or "a row must be a JSON object".
-Result<std::vector<nlohmann::json>> parse_rows_json(const std::string& text);
-// Any valid JSON text; else the parser's message.
-Result<nlohmann::json> parse_json_text(const std::string& text);
-// Blank (empty or only Unicode white space) texts become absent; others are
-// kept as they are, untrimmed.
-store::ActivityContext activity_context_from(std::optional<std::string> user_id,
-                                             std::optional<std::string> user_name,
-                                             std::optional<std::string> device_id,
-                                             std::optional<std::string> device_name,
-                                             std::optional<std::string> terminal_name);
-
 // ---- Bridge functions of the registry (run on the caller's thread)
 // Declared by the generated bridge table (bridge/generated/api.h); a feed
 // started by watch_tables sends an empty TableChanged first, then one per
@@ -246,21 +145,5 @@ using api::watch_tables;
 using api::set_activity_context;
 using api::set_write_wiring;
 using api::open_workspace;
-
-// How the LAN hub reaches its own workspace (called on the hub's threads).
-class HubWorkspaceAccess {
- public:
-  explicit HubWorkspaceAccess(std::int64_t handle) : handle_(handle) {}
-  std::int64_t handle() const { return handle_; }
-
-  bool is_workspace_open() const;
-  // None when the job fails (for instance the workspace is not open).
-  std::optional<std::string> workspace_company() const;
-  // The company's pending mutations, or the error's text.
-  std::expected<std::int64_t, std::string> pending_change_count() const;
-
- private:
-  std::int64_t handle_;
-};
 
 }  // namespace tovra::bridge

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/bridge/hub_workspace_access.h"
 #include "core/bridge/workspace_thread.h"
 #include "testing/temp_dir.h"
 
@@ -110,26 +111,6 @@ TEST_F(RegistryTest, BridgeTransactionLifecycle) {
   ASSERT_TRUE(close_workspace_store(h));
 }
 
-TEST_F(RegistryTest, ATillSaleWithoutItsOrderUndoesTheCommit) {
-  std::int64_t h = open("till.db");
-  exec(h, "CREATE TABLE scratch(n INTEGER)");
-  for (bool commit : {true, false}) {
-    SCOPED_TRACE(commit ? "commit" : "rollback");
-    auto id = begin_transaction(h);
-    ASSERT_TRUE(id);
-    exec(h, "INSERT INTO scratch VALUES (1)");
-    run_on_workspace_thread(
-        [h](WorkspaceRegistry& r) { r.find(h)->terminal_sale_ids = {"order-never-saved"}; });
-    auto ended = commit ? commit_transaction(h, *id) : rollback_transaction(h, *id);
-    EXPECT_EQ(error_of(ended), commit ? "TERMINAL_SALE_TRANSACTION_INCOMPLETE" : "(success)");
-    EXPECT_EQ(count(h, "SELECT COUNT(*) FROM scratch"), 0);
-    EXPECT_EQ(in_transaction(h).value_or(true), false);
-    EXPECT_TRUE(
-        run_on_workspace_thread([h](WorkspaceRegistry& r) { return r.find(h)->terminal_sale_ids.empty(); }));
-  }
-  ASSERT_TRUE(close_workspace_store(h));
-}
-
 TEST_F(RegistryTest, ClosingWithATransactionOpenRollsItBack) {
   std::int64_t h = open("close.db");
   exec(h, "CREATE TABLE scratch(n INTEGER)");
@@ -143,46 +124,6 @@ TEST_F(RegistryTest, ClosingWithATransactionOpenRollsItBack) {
   EXPECT_EQ(count(again, "SELECT COUNT(*) FROM scratch"), 0);
   EXPECT_EQ(in_transaction(again).value_or(true), false);
   ASSERT_TRUE(close_workspace_store(again));
-}
-
-TEST_F(RegistryTest, ArgumentChecks) {
-  struct Case {
-    std::string text;
-    std::string rows_error;  // empty: passes
-    std::string row_error;
-  };
-  const std::vector<Case> cases = {
-      {"[]", "", "a row must be a JSON object"},
-      {"{}", "rows must be a JSON array", ""},
-      {"[{}, 3]", "a row must be a JSON object", "a row must be a JSON object"},
-      {"[{\"id\":\"a\"},{\"id\":\"b\"}]", "", "a row must be a JSON object"},
-      {"\"text\"", "rows must be a JSON array", "a row must be a JSON object"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    auto rows = parse_rows_json(c.text);
-    EXPECT_EQ(rows ? "" : rows.error().text(), c.rows_error);
-    auto row = parse_row_json(c.text);
-    EXPECT_EQ(row ? "" : row.error().text(), c.row_error);
-    EXPECT_TRUE(parse_json_text(c.text));
-  }
-  // Invalid JSON answers the parser's own message.
-  auto broken = parse_rows_json("[{");
-  ASSERT_FALSE(broken);
-  EXPECT_NE(broken.error().text().find("parse error"), std::string::npos) << broken.error().text();
-  EXPECT_FALSE(parse_json_text(""));
-  // Nesting past the limit is refused before it can exhaust the stack.
-  EXPECT_FALSE(parse_row_json("{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}"));
-
-  // Blank activity texts become absent; others stay untrimmed.
-  store::ActivityContext context = activity_context_from("u-1", std::string(""), std::nullopt,
-                                                         std::string("   "), std::string(" Till 1 "));
-  EXPECT_EQ(context.user_id, "u-1");
-  EXPECT_EQ(context.user_name, std::nullopt);
-  EXPECT_EQ(context.device_id, std::nullopt);
-  EXPECT_EQ(context.device_name, std::nullopt);
-  EXPECT_EQ(context.terminal_name, " Till 1 ");
-  EXPECT_FALSE(activity_context_from(std::string("\t\u2003\n"), {}, {}, {}, {}).user_id);
 }
 
 TEST_F(RegistryTest, SetActivityContextStoresTheNormalisedContext) {

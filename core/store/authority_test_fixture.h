@@ -1,19 +1,13 @@
 #pragma once
-// Test support for the cloud command inbox and operation authority tests: a
-// real workspace file in a temporary folder, and builders of well-formed
-// cloud commands, custody answers and authority rows.
+// Test support for the operation authority tests: a real workspace file in a
+// temporary folder, and a writer of authority rows. The cloud command
+// builders are core/sync/authority_test_fixture.h.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "core/store/application_reports.h"
-#include "core/store/application_state.h"
-#include "core/store/cloud_commands.h"
-#include "core/store/digest.h"
-#include "core/store/json_text.h"
-#include "core/store/operation_authority.h"
 #include "core/store/store.h"
 #include "testing/temp_dir.h"
 
@@ -46,12 +40,6 @@ class AuthorityStoreTest : public ::testing::Test {
     ASSERT_TRUE(store_set_authority_identity(store(), hub, from_snapshot));
   }
 
-  std::string incarnation(const std::string& device = kHub) {
-    auto value = cloud_replica_incarnation(store(), device);
-    if (!value) throw std::runtime_error(value.error().text());
-    return *value;
-  }
-
   std::int64_t count(const std::string& sql) {
     auto value = db().query_int64(sql);
     if (!value) throw std::runtime_error(value.error().text());
@@ -61,50 +49,6 @@ class AuthorityStoreTest : public ::testing::Test {
   void exec(const std::string& sql) {
     auto done = db().exec(sql);
     ASSERT_TRUE(done) << done.error().text();
-  }
-
-  // A command whose payload matches its hash.
-  static nlohmann::json command(const std::string& id, std::int64_t sequence, nlohmann::json payload = {{"n", 1}},
-                                const std::string& type = "stock.adjust", const std::string& family = "stock",
-                                const std::string& device = kHub) {
-    std::string wire = payload.dump();
-    return {
-        {"id", id},
-        {"company_id", kCompany},
-        {"target_device_id", device},
-        {"hub_sequence", sequence},
-        {"authority_epoch", 1},
-        {"depends_on", nlohmann::json::array()},
-        {"payload_json", payload},
-        {"payload_wire", wire},
-        {"payload_hash", sha256_hex(wire)},
-        {"type", type},
-        {"operation_family", family},
-        {"actor_user_id", "user-1"},
-        {"expires_at", "2999-01-01T00:00:00Z"},
-    };
-  }
-
-  // The cloud's answer about `cmd` in `state`, granted to this hub.
-  nlohmann::json answer(nlohmann::json cmd, const std::string& state, const std::string& grant = "grant-1") {
-    cmd["state"] = state;
-    if (!grant.empty()) {
-      cmd["custody_grant"] = grant;
-      cmd["custody_incarnation"] = incarnation();
-    }
-    return cmd;
-  }
-
-  // Files the command and has the cloud grant custody of it.
-  void hold(const nlohmann::json& cmd) {
-    auto done = require_replica_incarnation(store(), kHub, incarnation(), answer(cmd, "in_custody"));
-    ASSERT_TRUE(done) << done.error().text();
-  }
-
-  std::string local_state(const std::string& id) {
-    auto record = load_cloud_command(store(), id);
-    if (!record || !*record) return "<none>";
-    return (*record)->local_state;
   }
 
   void insert_authority(const std::string& id, const std::string& family, const std::string& authority,
@@ -118,17 +62,6 @@ class AuthorityStoreTest : public ::testing::Test {
          family, authority, epoch,
          authority_incarnation.empty() ? SqlValue(nullptr) : SqlValue(authority_incarnation),
          scope.empty() ? SqlValue(nullptr) : SqlValue(scope)});
-    ASSERT_TRUE(done) << done.error().text();
-  }
-
-  // Stores `report` as this hub's report, acknowledged by the cloud.
-  void commit_report(nlohmann::json report) {
-    ASSERT_TRUE(ensure_application_report_tables(store()));
-    report["kind"] = "hub";
-    auto done = db().execute(
-        "INSERT OR REPLACE INTO application_acknowledgements(company_id,replica_id,incarnation,sequence,body,"
-        "acknowledged) VALUES(?1,?2,?3,1,?4,1)",
-        {std::string(kCompany), std::string(kHub), incarnation(), canonical_json(report)});
     ASSERT_TRUE(done) << done.error().text();
   }
 

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "core/store/authority_schema.h"
 #include "core/store/column_refresh.h"
 #include "core/store/functions.h"
 #include "core/store/lookup_indexes.h"
-#include "core/store/operation_authority.h"
 #include "core/store/schema.h"
 #include "core/store/search.h"
 #include "core/store/store.h"

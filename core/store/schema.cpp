@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/store/authority_schema.h"
 #include "core/store/column_refresh.h"
 #include "core/store/lookup_indexes.h"
-#include "core/store/operation_authority.h"
 #include "core/store/search.h"
 #include "core/store/store.h"
 #include "core/store/text.h"

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "core/store/authority_schema.h"
 #include "core/store/functions.h"
 #include "core/store/lookup_indexes.h"
 #include "core/store/migrations.h"
-#include "core/store/operation_authority.h"
 #include "core/store/schema.h"
 
 namespace tovra::store {

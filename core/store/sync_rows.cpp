@@ -1,6 +1,5 @@
 #include "core/store/sync_rows.h"
 
-#include "core/store/causal_sync.h"
 #include "core/store/store.h"
 
 namespace tovra::store {
@@ -38,6 +37,22 @@ StoreResult<StoredRow> stored_row_from_json(Store& store, std::string_view table
   stored["company_id"] = store.company_id();
   fill_required_columns(*descriptor, stored);
   return stored;
+}
+
+std::string snake_case_key(std::string_view key) {
+  // Bytes of a multi-byte UTF-8 sequence are never ASCII, so a byte walk
+  // copies every non-ASCII character unchanged.
+  std::string out;
+  out.reserve(key.size() + 4);
+  for (char c : key) {
+    if (c >= 'A' && c <= 'Z') {
+      out.push_back('_');
+      out.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace tovra::store

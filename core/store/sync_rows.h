@@ -1,8 +1,10 @@
 #pragma once
 // Turning a JSON row that synchronisation carries (camelCase or snake_case
-// members) into a stored row of a business table.
+// members) into a stored row of a business table, and the camelCase to
+// snake_case key converter it uses.
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "core/store/schema.h"
@@ -23,5 +25,9 @@ StoreResult<StoredRow> stored_row_from_json(Store& store, std::string_view table
 // Adds the placeholders of the NOT NULL columns without a default that `row`
 // lacks (see above); present members, nulls included, are left alone.
 void fill_required_columns(const TableDescriptor& table, StoredRow& row);
+
+// "unitPrice" -> "unit_price": each ASCII capital becomes "_" and its
+// lower-case letter; everything else is copied unchanged.
+std::string snake_case_key(std::string_view key);
 
 }  // namespace tovra::store

@@ -79,5 +79,14 @@ TEST(SyncRows, CheckedSaveInsertsThenUpdatesOnlyTheCarriedColumns) {
   EXPECT_FALSE(bind_schema_table(*store, "Sales_quotes"));
 }
 
+TEST(SyncRows, SnakeCaseKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"unitPrice", "unit_price"}, {"isActive", "is_active"},         {"Name", "_name"},
+      {"", ""},                    {"plain_key", "plain_key"},        {"sku2Code", "sku2_code"},
+      {"ÄpfelPreis", "Äpfel_preis"}, {"aBC", "a_b_c"},
+  };
+  for (const auto& [key, expected] : cases) EXPECT_EQ(snake_case_key(key), expected) << key;
+}
+
 }  // namespace
 }  // namespace tovra::store

@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "core/store/search.h"
-#include "core/store/store.h"
+#include <filesystem>
+
+#include "app/native/bridge/bridge_library.h"
+#include "app/native/bridge/tests/await.h"
+#include "app/native/native_repository.h"
+#include "app/native/write_wiring.h"
 #include "testing/temp_dir.h"
 
 namespace tovra::app::features {
@@ -165,28 +169,30 @@ TEST(GlobalSearch, SearchesOnlyVisibleKindsAndNothingForABlankQuery) {
   EXPECT_TRUE(touched.isEmpty());
 }
 
+// Through the core library as the app loads it: the workspace's own search
+// index, fed by a saved customer.
 TEST(GlobalSearch, TypedPunctuationReachesTheIndexAsPlainText) {
+  using native::BridgeLibrary;
+  if (BridgeLibrary::instance().state() == BridgeLibrary::State::NotStarted) {
+    native::testing::awaitDone(BridgeLibrary::instance().init(std::string(TOVRA_TEST_BRIDGE_LIBRARY)));
+  }
+  ASSERT_EQ(BridgeLibrary::instance().state(), BridgeLibrary::State::Started);
   tovra::testing::TempDir dir;
-  auto connection = store::store_open((dir.path() / "w.sqlite").string());
-  ASSERT_TRUE(connection) << connection.error().text();
-  store::Store workspace = store::store_new(std::move(*connection), "co-1");
-  ASSERT_TRUE(workspace.connection().execute(
-      "INSERT INTO customers(id,company_id,created_at,updated_at,name,phone) VALUES('c1','co-1','t','t',?1,'0712')",
-      {std::string("Mama \"Big\" Shop: A-1*")}));
+  std::filesystem::create_directories(dir.path() / "workspaces");
+  auto workspace = native::testing::awaitDone(
+      native::NativeWorkspace::open("co-1", false, (dir.path() / "workspaces" / "w.sqlite").string()));
+  auto customers = workspace->repository(native::customerEntityCodec, native::businessWrites());
+  CustomerEntity customer;
+  customer.id = "c1";
+  customer.companyId = "co-1";
+  customer.createdAt = customer.updatedAt = "2026-01-01T00:00:00.000Z";
+  customer.version = 1;
+  customer.name = "Mama \"Big\" Shop: A-1*";
+  customer.phone = "0712";
+  native::testing::awaitDone(customers.save(customer));
 
-  GlobalSearchSources sources;
-  sources.gates = [] { return gatesFor([](const QString& page) { return page == "customer-list"; }); };
-  sources.searchIds = [&workspace](std::string kind, std::string query) {
-    auto found = store::search_entities(workspace, kind, query);
-    if (!found) throw std::runtime_error(found.error().text());
-    return ids(*found);
-  };
-  sources.customers = [] {
-    CustomerEntity c;
-    c.id = "c1";
-    c.name = "Mama \"Big\" Shop: A-1*";
-    return rows<CustomerEntity>({c});
-  };
+  GlobalSearchSources sources = GlobalSearchSources::forWorkspace(
+      workspace, [] { return gatesFor([](const QString& page) { return page == "customer-list"; }); });
   for (const char* typed : {"\"", "\"big\"", "shop:", "a-1", "-", "*", "a-1*", "name:mama", "\"\"\"", "mama -shop",
                             "NEAR(mama shop)", "mama OR", "'", "%", "_"}) {
     std::vector<SearchHit> hits;
@@ -198,6 +204,7 @@ TEST(GlobalSearch, TypedPunctuationReachesTheIndexAsPlainText) {
   EXPECT_EQ(quoted[0].id, QStringLiteral("c1"));
   // "-" is a character to match, never the index's NOT.
   EXPECT_EQ(QCoro::waitFor(runGlobalSearch(sources, QStringLiteral("mama -shop"))).size(), 1u);
+  native::testing::awaitDone(workspace->close());
 }
 
 }  // namespace

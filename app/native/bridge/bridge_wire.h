@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::app::native {
 

@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "core/bridge/argument_checks.h"
 #include "core/bridge/workspace_thread.h"
-#include "core/store/document_edit_view.h"
+#include "core/domain/documents/document_edit_view.h"
 #include "core/store/json_text.h"
 
 namespace tovra::bridge {

@@ -7,7 +7,7 @@
 
 #include "bridge/generated/records.h"
 #include "core/bridge/registry.h"
-#include "core/store/document_numbers.h"
+#include "core/domain/documents/document_numbers.h"
 
 namespace tovra::bridge {
 
@@ -21,7 +21,7 @@ Result<store::DocumentSchema> document_schema(store::Store& store, DocumentKind 
 // JSON array text.
 Result<std::string> documents_lines(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
                                     const std::string& document_id);
-// The document's edit view (core/store/document_edit_view.h) as compact JSON
+// The document's edit view (core/domain/documents/document_edit_view.h) as compact JSON
 // text.
 Result<std::string> documents_edit_view(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
                                         const std::string& record_id, const nlohmann::json& pricing);

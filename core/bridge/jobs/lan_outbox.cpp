@@ -2,7 +2,7 @@
 
 #include "core/bridge/workspace_thread.h"
 #include "core/lan/hub_connection.h"
-#include "core/store/lan_history.h"
+#include "core/lan/lan_history.h"
 #include "core/store/pending_queue.h"
 
 namespace tovra::bridge {

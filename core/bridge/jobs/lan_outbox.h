@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/bridge/registry.h"
+#include "core/lan/replenishment_capability.h"
 #include "core/store/pending_mutations.h"
-#include "core/store/replenishment_capability.h"
 
 namespace tovra::bridge {
 

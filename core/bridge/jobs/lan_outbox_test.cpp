@@ -6,7 +6,7 @@
 
 #include "core/bridge/jobs/job_test_fixture.h"
 #include "core/lan/hub_connection.h"
-#include "core/store/lan_history.h"
+#include "core/lan/lan_history.h"
 
 namespace tovra::bridge {
 namespace {

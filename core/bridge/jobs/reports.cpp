@@ -1,8 +1,8 @@
 #include "core/bridge/jobs/reports.h"
 
-#include "core/store/application_reports.h"
 #include "core/store/json_text.h"
-#include "core/store/replica_report_match.h"
+#include "core/sync/application_reports.h"
+#include "core/sync/replica_report_match.h"
 
 namespace tovra::bridge {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/bridge/jobs/job_test_fixture.h"
-#include "core/store/application_state.h"
 #include "core/store/json_text.h"
+#include "core/sync/application_state.h"
 
 namespace tovra::bridge {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/bridge/workspace_thread.h"
 #include "core/store/json_text.h"
 #include "core/store/pending_queue.h"
-#include "core/store/retired_records_report.h"
 #include "core/store/row_purge.h"
+#include "core/sync/retired_records_report.h"
 
 namespace tovra::bridge {
 

@@ -4,15 +4,16 @@
 
 #include <utility>
 
+#include "core/bridge/argument_checks.h"
 #include "core/bridge/jobs/lan_terminal_rules.h"
 #include "core/bridge/workspace_thread.h"
-#include "core/store/document_row_guard.h"
+#include "core/domain/documents/document_row_guard.h"
+#include "core/domain/documents/workflow_write_guard.h"
 #include "core/store/json_text.h"
 #include "core/store/list_query/instance_registry.h"
 #include "core/store/search.h"
 #include "core/store/stored_json.h"
 #include "core/store/text.h"
-#include "core/store/workflow_write_guard.h"
 
 namespace tovra::bridge {
 

@@ -9,7 +9,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "core/bridge/tovra_bridge.h"
+#include "tovra_bridge.h"
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t arrived = PTHREAD_COND_INITIALIZER;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge/codec/codec.h"
-#include "core/bridge/tovra_bridge.h"
+#include "include/tovra_bridge.h"
 
 namespace tovra::bridge::testing {
 

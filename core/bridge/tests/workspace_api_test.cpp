@@ -20,10 +20,10 @@
 #include "bridge/generated/functions.h"
 #include "core/bridge/registry.h"
 #include "core/bridge/tests/posted_frames.h"
-#include "core/bridge/tovra_bridge.h"
 #include "core/bridge/workspace_thread.h"
 #include "core/store/column_refresh.h"
 #include "core/store/time_text.h"
+#include "include/tovra_bridge.h"
 #include "testing/temp_dir.h"
 
 namespace tovra::bridge {
@@ -384,12 +384,11 @@ TEST_F(WorkspaceApi, WriteWiringAndActivityContext) {
       call("set_activity_context", h, Text("  "), Text("Amina"), Text(), Text(" Till 1 "), Text("")).kind, 0);
   EXPECT_EQ(audit_rows(), 2);
   auto context = run_on_workspace_thread(
-      [h](WorkspaceRegistry& registry) { return registry.find(h)->activity_context; });
-  ASSERT_TRUE(context);
-  EXPECT_EQ(context->user_id, std::nullopt);
-  EXPECT_EQ(context->user_name, "Amina");
-  EXPECT_EQ(context->device_name, " Till 1 ");
-  EXPECT_EQ(context->terminal_name, std::nullopt);
+      [h](WorkspaceRegistry& registry) { return registry.find(h)->store->activity().context; });
+  EXPECT_EQ(context.user_id, std::nullopt);
+  EXPECT_EQ(context.user_name, "Amina");
+  EXPECT_EQ(context.device_name, " Till 1 ");
+  EXPECT_EQ(context.terminal_name, std::nullopt);
 
   // Inside a bridge transaction: not pruned either.
   int64_t id = call("begin_transaction", h).value<int64_t>();
