@@ -73,4 +73,8 @@ inline QString pick(const TovraLocalizations& catalogue, const QString& english,
   return isSwahili(catalogue) ? swahili : english;
 }
 
+// A constant text of the catalogue, as a value: tables name their texts by
+// it and read them in the language of the catalogue at hand.
+using CatalogueText = QString (TovraLocalizations::*)() const;
+
 }  // namespace tovra::app::ui

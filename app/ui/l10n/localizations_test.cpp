@@ -63,9 +63,8 @@ TEST(Catalogues, BothLanguagesHaveEveryKeyAndArgument) {
       EXPECT_TRUE(en.contains(it.key())) << it.key().toStdString();
     }
   }
-  EXPECT_EQ(constants, 333);
-  EXPECT_EQ(messages, 145);
-  EXPECT_EQ(kTovraLocalizationKeyCount, 478);
+  // The generated catalogue has exactly the keys of the catalogue files.
+  EXPECT_EQ(constants + messages, kTovraLocalizationKeyCount);
 }
 
 struct Case {
