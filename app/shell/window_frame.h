@@ -61,7 +61,8 @@ ui::TovraWindowControls* initFramelessWindow(QWidget* window);
 void fitToPrimaryDisplay(QWidget* window);
 
 // The caption buttons: minimise, maximise or restore down, close (object
-// names "window.minimize", "window.maximize", "window.close").
+// names "window.minimize", "window.maximize", "window.close"), named for
+// accessibility in the catalogue's language.
 class TovraWindowCaptionButtons : public QWidget {
   Q_OBJECT
  public:

@@ -15,8 +15,8 @@ struct LabelRow {
   CatalogueText text;
 };
 
-// A fixed table from captions written in English where they are used to
-// their texts in the catalogue. Keys are unique; a key that is not in the
+// A fixed table from English texts, as their callers write or receive them,
+// to their texts in the catalogue. Keys are unique; a key that is not in the
 // table is not translated. Built once, read from the UI thread.
 class LabelMap {
  public:
