@@ -58,9 +58,7 @@ ui::TovraMenuContent buildMenuContent(const QString& moduleId, const MenuContent
     primary.onTap = opener(in.openPage, *spec->primaryActionPageId);
     primary.create = spec->primaryActionCreates;
     if (moduleId == QLatin1String("restaurant") && in.seatedTables) {
-      primary.note = ui::pick(cat, QStringLiteral("%1 of %2 seated"), QStringLiteral("%1 kati ya %2 wameketi"))
-                         .arg(in.seatedTables->first)
-                         .arg(in.seatedTables->second);
+      primary.note = cat.menuTablesSeated(in.seatedTables->first, in.seatedTables->second);
     }
     content.primary = std::move(primary);
   }
@@ -111,7 +109,7 @@ ui::TovraMenuContent buildMenuContent(const QString& moduleId, const MenuContent
         if (entry.createLabel) action.createLabel = navigationLabel(cat, *entry.createLabel);
       }
       if (entry.gettingStarted && in.checklist) {
-        action.badge = ui::pick(cat, QStringLiteral("%1 of 6"), QStringLiteral("%1 kati ya 6")).arg(in.checklist->done);
+        action.badge = cat.menuChecklistDone(in.checklist->done);
       }
       (visible ? section.actions : more).push_back(std::move(action));
     }
@@ -167,15 +165,14 @@ MenuIdentities menuIdentities(const MenuIdentityInputs& in) {
     } else {
       user.subtitle = in.user->email;
     }
-    auto item = [&](const QString& en, const QString& sw, const std::function<void()>& handler, const char* key) {
-      user.items.push_back({ui::pick(cat, en, sw), handler, QString(), true, false, QString::fromLatin1(key)});
+    auto item = [&](const QString& label, const std::function<void()>& handler, const char* key) {
+      user.items.push_back({label, handler, QString(), true, false, QString::fromLatin1(key)});
     };
-    item(QStringLiteral("Change your PIN"), QStringLiteral("Badilisha PIN yako"), in.changePin, "rail.account.pin");
-    item(QStringLiteral("Change your password"), QStringLiteral("Badilisha nenosiri lako"), in.changePassword,
-         "rail.account.password");
-    item(QStringLiteral("Lock"), QStringLiteral("Funga"), in.lock, "rail.account.lock");
-    item(QStringLiteral("Switch theme"), QStringLiteral("Badilisha mandhari"), in.cycleTheme, "rail.account.theme");
-    item(QStringLiteral("Sign out"), QStringLiteral("Ondoka"), in.signOut, "rail.account.signOut");
+    item(cat.menuChangePin(), in.changePin, "rail.account.pin");
+    item(cat.menuChangePassword(), in.changePassword, "rail.account.password");
+    item(cat.menuLock(), in.lock, "rail.account.lock");
+    item(cat.menuSwitchTheme(), in.cycleTheme, "rail.account.theme");
+    item(cat.menuSignOut(), in.signOut, "rail.account.signOut");
     out.user = std::move(user);
   }
   return out;

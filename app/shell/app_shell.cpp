@@ -72,7 +72,6 @@ std::optional<QString> highlightedPageIdFor(const TovraPage* currentPage) {
 
 AppShellModel deriveAppShell(const QString& location, const AppShellState& s, const TabsState& tabs, bool phone,
                              const ui::TovraLocalizations& cat) {
-  auto tr = [&](const QString& en, const QString& sw) { return ui::pick(cat, en, sw); };
   AppShellModel m;
   m.phoneWidth = phone;
   const QString company = s.companyName.trimmed();
@@ -145,7 +144,7 @@ AppShellModel deriveAppShell(const QString& location, const AppShellState& s, co
     if (const TovraModule* sales = visible("sales")) m.bottomNav.push_back({sales->moduleId, sales->label, sales->signal, false});
     if (m.posReachable) m.bottomNav.push_back({QStringLiteral("pos"), QStringLiteral("POS"), TovraModuleSignal::none, true});
     if (const TovraModule* stock = visible("inventory")) m.bottomNav.push_back({stock->moduleId, stock->label, stock->signal, false});
-    if (!m.visibleModules.empty()) m.bottomNav.push_back({QStringLiteral("more"), tr("More", "Zaidi"), TovraModuleSignal::none, false});
+    if (!m.visibleModules.empty()) m.bottomNav.push_back({QStringLiteral("more"), cat.shellMore(), TovraModuleSignal::none, false});
   }
 
   m.statusPadding = m.sideMenuShown ? 12 : 20;
@@ -160,11 +159,11 @@ AppShellModel deriveAppShell(const QString& location, const AppShellState& s, co
     StatusTone tone = StatusTone::success;
     switch (s.hubState) {
       case HubState::unreachable:
-        text += tr(QStringLiteral(" · not answering"), QStringLiteral(" · haijibu"));
+        text = cat.shellHubNotAnswering(text);
         tone = StatusTone::danger;
         break;
       case HubState::unpaired:
-        text += tr(QStringLiteral(" · unpaired"), QStringLiteral(" · haijaoanishwa"));
+        text = cat.shellHubUnpaired(text);
         tone = StatusTone::danger;
         break;
       case HubState::checking:
@@ -176,34 +175,20 @@ AppShellModel deriveAppShell(const QString& location, const AppShellState& s, co
     }
     m.statusLeading.push_back({QStringLiteral("status.hub"), text, tone, QStringLiteral("hub")});
   }
-  if (s.refusedWrites == 1) {
-    m.statusMiddle = ShellStatusItem{QStringLiteral("status.refused"),
-                                     tr("1 change refused by the hub", "Badiliko 1 limekataliwa na kitovu"),
+  if (s.refusedWrites > 0) {
+    m.statusMiddle = ShellStatusItem{QStringLiteral("status.refused"), cat.shellChangesRefused(s.refusedWrites),
                                      StatusTone::danger, QStringLiteral("block")};
-  } else if (s.refusedWrites > 1) {
-    m.statusMiddle = ShellStatusItem{
-        QStringLiteral("status.refused"),
-        tr("%1 changes refused by the hub", "Mabadiliko %1 yamekataliwa na kitovu").arg(s.refusedWrites),
-        StatusTone::danger, QStringLiteral("block")};
-  } else if (s.heldWrites == 1) {
-    m.statusMiddle = ShellStatusItem{
-        QStringLiteral("status.held"),
-        tr("1 change waiting for the main device to update", "Badiliko 1 linasubiri kifaa kikuu kisasishwe"),
-        StatusTone::warning, QStringLiteral("hourglass")};
-  } else if (s.heldWrites > 1) {
-    m.statusMiddle = ShellStatusItem{QStringLiteral("status.held"),
-                                     tr("%1 changes waiting for the main device to update",
-                                        "Mabadiliko %1 yanasubiri kifaa kikuu kisasishwe")
-                                         .arg(s.heldWrites),
+  } else if (s.heldWrites > 0) {
+    m.statusMiddle = ShellStatusItem{QStringLiteral("status.held"), cat.shellChangesHeld(s.heldWrites),
                                      StatusTone::warning, QStringLiteral("hourglass")};
   }
   if (s.signedInCount > 1) {
     m.statusTrailing.push_back({QStringLiteral("status.tillSessions"),
-                                tr("%1 signed in", "%1 wameingia").arg(s.signedInCount), StatusTone::plain,
+                                cat.shellSignedInCount(s.signedInCount), StatusTone::plain,
                                 QStringLiteral("people")});
   }
-  m.statusTrailing.push_back({QStringLiteral("status.lock"), tr("Lock", "Funga"), StatusTone::plain,
-                              QStringLiteral("lock"), 13});
+  m.statusTrailing.push_back(
+      {QStringLiteral("status.lock"), cat.shellLock(), StatusTone::plain, QStringLiteral("lock"), 13});
   return m;
 }
 
@@ -219,12 +204,9 @@ QCoro::Task<> hardSyncFromStatus(QPointer<QWidget> context, std::function<QCoro:
   if (!context) co_return;
   const auto catalogue = ui::l10n(context);
   if (outcome.ok) {
-    ui::showTovraMessage(context, ui::pick(*catalogue, QStringLiteral("Cloud sync finished."),
-                                           QStringLiteral("Usawazishaji na wingu umekamilika.")));
+    ui::showTovraMessage(context, catalogue->shellCloudSyncFinished());
   } else {
-    ui::showTovraMessage(context, outcome.message.value_or(ui::pick(
-                                      *catalogue, QStringLiteral("Sync could not finish. Your local changes are still safe."),
-                                      QStringLiteral("Usawazishaji haukukamilika. Mabadiliko yako ya ndani bado yako salama."))));
+    ui::showTovraMessage(context, outcome.message.value_or(catalogue->shellSyncCouldNotFinish()));
   }
 }
 
@@ -464,7 +446,7 @@ void AppShell::apply(const AppShellState& state) {
       sm.middle = toItem(saved, std::move(tap));
     }
     std::optional<ui::TovraStatusItem> sync = services_.syncItem ? services_.syncItem(this) : std::nullopt;
-    if (!sync) sync = ui::TovraStatusItem{QStringLiteral("status.sync"), ui::pick(*catalogue, QStringLiteral("Sync"), QStringLiteral("Sawazisha")),
+    if (!sync) sync = ui::TovraStatusItem{QStringLiteral("status.sync"), catalogue->syncSync(),
                                           std::nullopt, QStringLiteral("cloud"), 14, {}, {}, {}};
     sync->key = QStringLiteral("status.sync");
     sm.trailing.push_back(*sync);
@@ -487,8 +469,8 @@ void AppShell::apply(const AppShellState& state) {
 
 void AppShell::openDrawer(const std::optional<QString>& moduleId) {
   const AppShellState state = services_.state ? services_.state() : AppShellState{};
-  auto* sheet = ui::showTovraSheet(this, {ui::pick(*ui::l10n(this), QStringLiteral("Menu"), QStringLiteral("Menyu")),
-                                          QStringLiteral("sheet.menu"), QString(), QStringLiteral("menu"), QString()});
+  auto* sheet = ui::showTovraSheet(this, {ui::l10n(this)->shellMenu(), QStringLiteral("sheet.menu"),
+                                          QString(), QStringLiteral("menu"), QString()});
   auto* menu = new ui::TovraAppMenu(sheet);
   ui::TovraAppMenuModel m;
   for (const TovraModule& module : model_.visibleModules) {

@@ -20,7 +20,6 @@ std::function<void()> bindPage(const std::function<void(const QString&)>& f, con
 
 std::vector<ui::TovraChromeButton> chromeActionsFor(const ChromeActionInputs& in, const ChromeActionServices& s) {
   const ui::TovraLocalizations& cat = catalogueOf(in.catalogue);
-  auto tr = [&](const char* en, const char* sw) { return ui::pick(cat, QString::fromUtf8(en), QString::fromUtf8(sw)); };
   std::vector<ui::TovraChromeButton> out;
   if (!in.pageId) return out;
   const QString& id = *in.pageId;
@@ -28,34 +27,34 @@ std::vector<ui::TovraChromeButton> chromeActionsFor(const ChromeActionInputs& in
 
   if (id == QLatin1String("users")) {
     if (in.access.allows(QStringLiteral("user.add"))) {
-      out.push_back({{}, tr("Add user", "Ongeza mtumiaji"), QStringLiteral("person-add"), s.showAddUser, true, false});
+      out.push_back({{}, cat.chromeAddUser(), QStringLiteral("person-add"), s.showAddUser, true, false});
     }
   } else if (id == QLatin1String("product-list")) {
-    out.push_back({{}, tr("Barcode labels", "Lebo za msimbopau"), QStringLiteral("qr-code"), s.showBarcodeLabelDialog,
+    out.push_back({{}, cat.chromeBarcodeLabels(), QStringLiteral("qr-code"), s.showBarcodeLabelDialog,
                    false, true});
     if (in.access.allows(QStringLiteral("import-data"))) {
-      out.push_back({{}, tr("Import", "Ingiza"), QStringLiteral("upload"), bindPage(s.openPage, QStringLiteral("import-data")),
+      out.push_back({{}, cat.chromeImport(), QStringLiteral("upload"), bindPage(s.openPage, QStringLiteral("import-data")),
                      false, true});
     }
   } else if (id == QLatin1String("lan-hosting")) {
     if (in.lanClient) {
-      out.push_back({{}, tr("Reconnect", "Unganisha tena"), QStringLiteral("refresh"), s.retryHub,
+      out.push_back({{}, cat.chromeReconnect(), QStringLiteral("refresh"), s.retryHub,
                      in.hubState != HubState::connected, false});
-      out.push_back({{}, tr("Leave hub", "Ondoka kwenye kitovu"), QStringLiteral("logout"), s.confirmLeaveHub, false,
+      out.push_back({{}, cat.chromeLeaveHub(), QStringLiteral("logout"), s.confirmLeaveHub, false,
                      false});
     } else if (in.lanServerRunning) {
-      out.push_back({{}, tr("Stop hosting", "Acha kuhudumia"), QStringLiteral("stop"), s.toggleLanServer, false, false});
+      out.push_back({{}, cat.chromeStopHosting(), QStringLiteral("stop"), s.toggleLanServer, false, false});
     } else {
-      out.push_back({{}, tr("Start hosting", "Anza kuhudumia"), QStringLiteral("play"), s.toggleLanServer, true, false});
+      out.push_back({{}, cat.chromeStartHosting(), QStringLiteral("play"), s.toggleLanServer, true, false});
     }
   } else if (id == QLatin1String("sublocation-list")) {
     if (in.access.allows(QStringLiteral("new-sublocation"))) {
-      out.push_back({{}, tr("Add sublocation", "Ongeza sehemu ndogo"), QStringLiteral("add"),
+      out.push_back({{}, cat.chromeAddSublocation(), QStringLiteral("add"),
                      bindPage(s.openPage, QStringLiteral("new-sublocation")), true, false});
     }
   } else if (id == QLatin1String("reorder-stock")) {
     if (in.access.allows(QStringLiteral("new-purchase-order"))) {
-      out.push_back({{}, tr("Create purchase order", "Unda agizo la ununuzi"), QStringLiteral("add"),
+      out.push_back({{}, cat.chromeCreatePurchaseOrder(), QStringLiteral("add"),
                      bindPage(s.openPage, QStringLiteral("new-purchase-order")), true, false});
     }
   }
@@ -79,7 +78,6 @@ std::vector<ui::TovraChromeButton> shellChromeActions(std::vector<ui::TovraChrom
 
 std::vector<ui::TovraMenuItem> overflowMenuItems(const OverflowInputs& in, const OverflowServices& s) {
   const ui::TovraLocalizations& cat = catalogueOf(in.catalogue);
-  auto tr = [&](const char* en, const char* sw) { return ui::pick(cat, QString::fromUtf8(en), QString::fromUtf8(sw)); };
   auto reachable = [&](const char* pageId) { return in.gates.entryReachable(QString::fromLatin1(pageId)); };
   std::vector<ui::TovraMenuItem> items;
   auto add = [&](QString label, std::function<void()> handler, const char* icon, const char* key = "") {
@@ -88,8 +86,7 @@ std::vector<ui::TovraMenuItem> overflowMenuItems(const OverflowInputs& in, const
   };
 
   if (in.phoneWidth) {
-    const QString label = in.openTabs > 0 ? tr("Open tabs (%1)", "Vichupo vilivyo wazi (%1)").arg(in.openTabs)
-                                          : tr("Open tabs", "Vichupo vilivyo wazi");
+    const QString label = in.openTabs > 0 ? cat.chromeOpenTabsCount(in.openTabs) : cat.chromeOpenTabs();
     add(label, s.showOpenTabsSheet, "tabs", "chrome.tabs");
   }
   const bool onOrderList = in.currentPageId && in.currentPageId->startsWith(QStringLiteral("sales-order-list-"));
@@ -107,16 +104,15 @@ std::vector<ui::TovraMenuItem> overflowMenuItems(const OverflowInputs& in, const
     }
   }
   if (!in.phoneWidth) {
-    add(tr("Command palette (%1)", "Paleti ya amri (%1)").arg(shortcutDisplay(QStringLiteral("Mod+K"))),
-        s.commandPalette, "search");
+    add(cat.chromeCommandPalette(shortcutDisplay(QStringLiteral("Mod+K"))), s.commandPalette, "search");
   }
-  if (reachable("sync-status")) add(tr("Sync to cloud", "Sawazisha na wingu"), bindPage(s.openAsTab, QStringLiteral("sync-status")), "cloud");
-  if (reachable("export-data")) add(tr("Export data", "Hamisha data"), bindPage(s.openAsTab, QStringLiteral("export-data")), "download");
-  if (reachable("settings")) add(tr("Settings", "Mipangilio"), bindPage(s.openAsTab, QStringLiteral("settings")), "settings");
-  add(tr("Privacy & account deletion", "Faragha na kufuta akaunti"), s.showPrivacyScreen, "privacy");
-  add(tr("Support", "Msaada"), bindPage(s.openAsTab, QStringLiteral("support")), "support");
-  add(tr("Signed in on this till", "Walioingia kwenye kituo hiki"), s.showTillSessions, "people", "chrome.tillSessions");
-  if (in.phoneWidth) add(tr("Lock", "Funga"), s.lock, "lock", "chrome.lock");
+  if (reachable("sync-status")) add(cat.chromeSyncToCloud(), bindPage(s.openAsTab, QStringLiteral("sync-status")), "cloud");
+  if (reachable("export-data")) add(cat.chromeExportData(), bindPage(s.openAsTab, QStringLiteral("export-data")), "download");
+  if (reachable("settings")) add(cat.chromeSettings(), bindPage(s.openAsTab, QStringLiteral("settings")), "settings");
+  add(cat.chromePrivacy(), s.showPrivacyScreen, "privacy");
+  add(cat.chromeSupport(), bindPage(s.openAsTab, QStringLiteral("support")), "support");
+  add(cat.chromeSignedInOnTill(), s.showTillSessions, "people", "chrome.tillSessions");
+  if (in.phoneWidth) add(cat.chromeLock(), s.lock, "lock", "chrome.lock");
   return items;
 }
 

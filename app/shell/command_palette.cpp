@@ -73,8 +73,7 @@ CommandPaletteDialog::CommandPaletteDialog(std::vector<AppPaletteCommand> comman
   auto* header = new QHBoxLayout();
   query_ = new QLineEdit(this);
   query_->setObjectName(QStringLiteral("palette.query"));
-  query_->setPlaceholderText(ui::pick(l10n, QStringLiteral("Search pages, documents, contacts and products…"),
-                                      QStringLiteral("Tafuta kurasa, nyaraka, wateja, wasambazaji na bidhaa…")));
+  query_->setPlaceholderText(l10n.paletteSearchPlaceholder());
   query_->installEventFilter(this);
   spinner_ = new QLabel(QStringLiteral("…"), this);
   spinner_->setObjectName(QStringLiteral("palette.searching"));
@@ -106,10 +105,7 @@ CommandPaletteDialog::CommandPaletteDialog(std::vector<AppPaletteCommand> comman
   body->addWidget(look_);
   column->addLayout(body, 1);
 
-  footer_ = new QLabel(
-      ui::pick(l10n, QStringLiteral("↑ ↓ Move   Enter Open   Tab Next group   Type > for actions only"),
-               QStringLiteral("↑ ↓ Sogeza   Enter Fungua   Tab Kundi linalofuata   Andika > kwa vitendo pekee")),
-      this);
+  footer_ = new QLabel(l10n.paletteKeysHint(), this);
   column->addWidget(footer_);
 
   debounce_.setSingleShot(true);
@@ -329,9 +325,7 @@ void CommandPaletteDialog::rebuild() {
   spinner_->setVisible(model_.searching());
   count_->setVisible(hasQuery && !model_.searching());
   const int total = static_cast<int>(items.size());
-  count_->setText(total == 1 ? ui::pick(l10n, QStringLiteral("1 result"), QStringLiteral("tokeo 1"))
-                             : ui::pick(l10n, QString::number(total) + QStringLiteral(" results"),
-                                        QStringLiteral("matokeo ") + QString::number(total)));
+  count_->setText(l10n.paletteResultCount(total));
 
   while (QLayoutItem* child = chipsLayout_->takeAt(0)) {
     delete child->widget();
@@ -350,7 +344,7 @@ void CommandPaletteDialog::rebuild() {
       });
       chipsLayout_->addWidget(chip);
     };
-    addChip(QStringLiteral("all"), ui::pick(l10n, QStringLiteral("All"), QStringLiteral("Zote")), total, std::nullopt);
+    addChip(QStringLiteral("all"), l10n.paletteGroupAll(), total, std::nullopt);
     for (const auto& [group, count] : model_.groups(items)) addChip(group, paletteGroupLabel(l10n, group), count, group);
     chipsLayout_->addStretch(1);
   }
@@ -360,12 +354,8 @@ void CommandPaletteDialog::rebuild() {
     delete child;
   }
   if (shown.empty()) {
-    auto* empty = new QLabel(
-        model_.searching()
-            ? ui::pick(l10n, QStringLiteral("Searching…"), QStringLiteral("Inatafuta…"))
-            : ui::pick(l10n, QStringLiteral("Nothing matches — no page, document, contact or product"),
-                       QStringLiteral("Hakuna kinacholingana — hakuna ukurasa, hati, mwasiliani au bidhaa")),
-        list_);
+    auto* empty =
+        new QLabel(model_.searching() ? l10n.paletteSearching() : l10n.paletteNothingMatches(), list_);
     listLayout_->addWidget(empty);
   }
   QString previousGroup;

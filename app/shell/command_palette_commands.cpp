@@ -129,7 +129,7 @@ std::vector<AppPaletteCommand> buildSettingsPaletteCommands(const MenuGates& gat
                                                             const ui::TovraLocalizations& l10n) {
   std::vector<AppPaletteCommand> commands;
   if (!gates.entryReachable(QStringLiteral("settings"))) return commands;
-  const QString section = ui::pick(l10n, QStringLiteral("Settings"), QStringLiteral("Mipangilio"));
+  const QString section = l10n.paletteSettingsSection();
   for (const SettingsSearchEntry& entry : index) {
     const QString sectionLabel = settingsLabel(l10n, settingsSectionLabel(entry.tab));
     QStringList words{entry.title};

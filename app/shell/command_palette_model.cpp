@@ -231,9 +231,9 @@ PaletteKeyOutcome PaletteModel::ctrlDigit(int digit) {
 }
 
 QString paletteGroupLabel(const ui::TovraLocalizations& l10n, const QString& group) {
-  if (group == QLatin1String("Pages")) return ui::pick(l10n, QStringLiteral("Pages"), QStringLiteral("Kurasa"));
-  if (group == QLatin1String("Actions")) return ui::pick(l10n, QStringLiteral("Actions"), QStringLiteral("Vitendo"));
-  if (group == QLatin1String("Sales orders")) return ui::pick(l10n, QStringLiteral("Orders"), QStringLiteral("Oda"));
+  if (group == QLatin1String("Pages")) return l10n.paletteGroupPages();
+  if (group == QLatin1String("Actions")) return l10n.paletteGroupActions();
+  if (group == QLatin1String("Sales orders")) return l10n.paletteGroupOrders();
   return navigationLabel(l10n, group);
 }
 

@@ -80,7 +80,7 @@ class RootView : public QWidget {
     contentColumn->addWidget(routedScreen(composer, content), 1);
 
     if (auto* controls = container.read(windowControlsProvider)) {
-      column->addWidget(new TovraWindowFrame(controls, content, dark, false, this));
+      column->addWidget(new TovraWindowFrame(controls, content, dark, *ui::l10n(this), this));
     } else {
       column->addWidget(content);
     }

@@ -85,15 +85,13 @@ void fillRows(ui::TovraSheet* sheet, QWidget* body, TabNavigator* navigator) {
 
 OpenTabsSheetModel openTabsSheetModel(const TabsState& tabs, const ui::TovraLocalizations& cat) {
   OpenTabsSheetModel model;
-  model.title = ui::pick(cat, QStringLiteral("Open tabs"), QStringLiteral("Vichupo vilivyo wazi"));
+  model.title = cat.tabsOpenTitle();
   const auto n = static_cast<int>(tabs.openPages.size());
   if (n > 0) {
-    model.subtitle = n == 1 ? ui::pick(cat, QStringLiteral("1 tab open"), QStringLiteral("Kichupo 1 kiko wazi"))
-                            : ui::pick(cat, QStringLiteral("%1 tabs open"), QStringLiteral("Vichupo %1 viko wazi")).arg(n);
-    model.footerNote = ui::pick(cat, QStringLiteral("Tap a tab to go back to it."),
-                                QStringLiteral("Gusa kichupo kurudi kwake."));
+    model.subtitle = cat.tabsOpenCount(n);
+    model.footerNote = cat.tabsTapToGoBack();
   }
-  model.emptyText = ui::pick(cat, QStringLiteral("No tabs open."), QStringLiteral("Hakuna kichupo kilicho wazi."));
+  model.emptyText = cat.tabsNoneOpen();
   for (const TovraPage& page : tabs.openPages) {
     const QString label = tovraPageById(page.pageId) ? navigationLabel(cat, page.title) : page.title;
     model.rows.push_back({QStringLiteral("sheet.tabs.") + page.pageId, page.pageId, label,

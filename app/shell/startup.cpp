@@ -31,8 +31,7 @@ namespace shell {
 Provider<bool> launchedAtLoginProvider("launchedAtLoginProvider", [](Ref&) { return false; });
 
 QString hubManagedRefusalText(const ui::TovraLocalizations& catalogue) {
-  return ui::pick(catalogue, QStringLiteral("This is managed on the main device. Make the change there."),
-                  QStringLiteral("Hii inasimamiwa kwenye kifaa kikuu. Fanya badiliko hapo."));
+  return catalogue.hubManagedRefusal();
 }
 
 std::vector<Subscription> bindRootHooks(ProviderContainer& container) {

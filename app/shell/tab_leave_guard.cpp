@@ -9,10 +9,6 @@
 namespace tovra::app::shell {
 namespace {
 
-QString pick(const QObject* context, const char* english, const char* swahili) {
-  return ui::pick(*ui::l10n(context), QString::fromUtf8(english), QString::fromUtf8(swahili));
-}
-
 QCoro::Task<bool> guardAnswer(QPointer<UnsavedChangesGuard> view) {
   if (view == nullptr || !view->dirty()) co_return true;
   co_return co_await confirmLeaveUnsaved(view);
@@ -218,12 +214,10 @@ void TabNavigator::leaveFormForList(const TovraPage& list, const std::optional<Q
 }
 
 QCoro::Task<bool> confirmLeaveUnsaved(QWidget* context) {
+  const auto catalogue = ui::l10n(context);
   co_return co_await ui::showTovraConfirmDialog(
-      context, pick(context, "Leave", "Ondoka"),
-      pick(context, "You have unsaved changes. Leave anyway?",
-           "Una mabadiliko ambayo hayajahifadhiwa. Uondoke hata hivyo?"),
-      pick(context, "Unsaved changes", "Mabadiliko hayajahifadhiwa"), pick(context, "Stay", "Baki"),
-      QStringLiteral("nav-back.leave"), true);
+      context, catalogue->tabsLeave(), catalogue->tabsLeaveUnsavedBody(), catalogue->tabsLeaveUnsavedTitle(),
+      catalogue->tabsStay(), QStringLiteral("nav-back.leave"), true);
 }
 
 UnsavedChangesGuard::UnsavedChangesGuard(TabLeaveGuards* guards, const TabsController* tabs, QWidget* child,

@@ -20,8 +20,7 @@ WelcomeHeaderModel welcomeHeaderModel(const std::optional<QString>& userName, co
                                       bool mayOpenPos, const ui::TovraLocalizations& cat) {
   WelcomeHeaderModel m;
   const QString first = firstName(userName);
-  const QString welcome = ui::pick(cat, QStringLiteral("Welcome to Tovra"), QStringLiteral("Karibu Tovra"));
-  m.title = first.isEmpty() ? welcome : welcome + QStringLiteral(", ") + first;
+  m.title = first.isEmpty() ? cat.setupWelcome() : cat.setupWelcomeNamed(first);
   const QString business = companyName.isEmpty() ? QStringLiteral("Dashboard") : companyName;
   m.subtitle = cat.setupWelcomeSubtitle(business, QStringLiteral("6"));
   m.posChip = mayOpenPos;
@@ -46,12 +45,12 @@ WelcomeHeader::WelcomeHeader(Services services, QWidget* parent) : QWidget(paren
   const auto catalogue = ui::l10n(parent);
   auto* skip = new ui::TovraPillButton(this);
   skip->setObjectName(QStringLiteral("gettingStarted.skip"));
-  skip->setText(ui::pick(*catalogue, QStringLiteral("Skip for now"), QStringLiteral("Ruka kwa sasa")));
+  skip->setText(catalogue->setupSkipForNow());
   auto* pos = new ui::TovraPillButton(this);
   pos->setObjectName(QStringLiteral("gettingStarted.pos"));
   pos->setLook(ui::TovraPillButton::Look::primary);
   pos->setIconGlyph(QStringLiteral("point-of-sale"));
-  pos->setText(ui::pick(*catalogue, QStringLiteral("Open POS"), QStringLiteral("Fungua POS")));
+  pos->setText(catalogue->setupOpenPos());
   row->addWidget(skip);
   row->addWidget(pos);
   const QPointer<WelcomeHeader> self(this);

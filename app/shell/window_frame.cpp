@@ -227,8 +227,8 @@ class CaptionStrip : public QWidget {
 
 }  // namespace
 
-TovraWindowCaptionButtons::TovraWindowCaptionButtons(ui::TovraWindowControls* controls, bool swahili,
-                                                     QWidget* parent)
+TovraWindowCaptionButtons::TovraWindowCaptionButtons(ui::TovraWindowControls* controls,
+                                                     const ui::TovraLocalizations& catalogue, QWidget* parent)
     : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -242,12 +242,12 @@ TovraWindowCaptionButtons::TovraWindowCaptionButtons(ui::TovraWindowControls* co
   minimize->setObjectName("window.minimize");
   maximize->setObjectName("window.maximize");
   close->setObjectName("window.close");
-  minimize->setAccessibleName(swahili ? "Punguza" : "Minimize");
-  close->setAccessibleName(swahili ? "Funga" : "Close");
-  const auto applyMaximized = [maximize, swahili](bool maximized) {
+  minimize->setAccessibleName(catalogue.windowMinimize());
+  close->setAccessibleName(catalogue.windowClose());
+  const auto applyMaximized = [maximize, restoreDown = catalogue.windowRestoreDown(),
+                               maximizeName = catalogue.windowMaximize()](bool maximized) {
     maximize->setGlyph(maximized ? Glyph::restore : Glyph::maximize);
-    maximize->setAccessibleName(maximized ? (swahili ? "Rejesha chini" : "Restore down")
-                                          : (swahili ? "Kuza" : "Maximize"));
+    maximize->setAccessibleName(maximized ? restoreDown : maximizeName);
   };
   applyMaximized(controls->maximized());
   connect(controls, &ui::TovraWindowControls::maximizedChanged, this, applyMaximized);
@@ -260,7 +260,7 @@ TovraWindowCaptionButtons::TovraWindowCaptionButtons(ui::TovraWindowControls* co
 }
 
 TovraWindowFrame::TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* content, bool dark,
-                                   bool swahili, QWidget* parent)
+                                   const ui::TovraLocalizations& catalogue, QWidget* parent)
     : QWidget(parent), controls_(controls) {
   setObjectName("window.frame");
   auto* column = new QVBoxLayout(this);
@@ -279,7 +279,7 @@ TovraWindowFrame::TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* c
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
   stripRow->addWidget(title);
   stripRow->addStretch(1);
-  stripRow->addWidget(new TovraWindowCaptionButtons(controls, swahili, strip));
+  stripRow->addWidget(new TovraWindowCaptionButtons(controls, catalogue, strip));
   column->addWidget(strip);
   content->setParent(this);
   column->addWidget(content, 1);

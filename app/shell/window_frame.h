@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/shell/providers_core.h"
+#include "app/ui/l10n/localizations.h"
 #include "app/ui/window_controls.h"
 
 class QPainter;
@@ -60,11 +61,13 @@ ui::TovraWindowControls* initFramelessWindow(QWidget* window);
 void fitToPrimaryDisplay(QWidget* window);
 
 // The caption buttons: minimise, maximise or restore down, close (object
-// names "window.minimize", "window.maximize", "window.close").
+// names "window.minimize", "window.maximize", "window.close"), named for
+// accessibility in the catalogue's language.
 class TovraWindowCaptionButtons : public QWidget {
   Q_OBJECT
  public:
-  TovraWindowCaptionButtons(ui::TovraWindowControls* controls, bool swahili, QWidget* parent = nullptr);
+  TovraWindowCaptionButtons(ui::TovraWindowControls* controls, const ui::TovraLocalizations& catalogue,
+                            QWidget* parent = nullptr);
 };
 
 // The frame around the app: a caption strip that drags the window (double
@@ -73,8 +76,8 @@ class TovraWindowCaptionButtons : public QWidget {
 class TovraWindowFrame : public QWidget {
   Q_OBJECT
  public:
-  TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* content, bool dark, bool swahili,
-                   QWidget* parent = nullptr);
+  TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* content, bool dark,
+                   const ui::TovraLocalizations& catalogue, QWidget* parent = nullptr);
   ui::TovraWindowControls* controls() const { return controls_; }
   // The controls of the nearest frame around a widget, or nullptr.
   static ui::TovraWindowControls* controlsOf(const QWidget* widget);

@@ -80,7 +80,8 @@ TEST(FramelessWindow, NativeTitleBarOnlyForExactlyOne) {
 TEST(FramelessWindow, CaptionButtonsFollowTheWindow) {
   MainWindow window;
   auto* controls = new WindowManagerControls(&window);
-  window.setRootView(new TovraWindowFrame(controls, new QLabel("content"), false, false));
+  window.setRootView(
+      new TovraWindowFrame(controls, new QLabel("content"), false, ui::TovraLocalizationsEn()));
   window.resize(1000, 700);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

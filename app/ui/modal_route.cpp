@@ -17,10 +17,6 @@
 namespace tovra::app::ui {
 namespace {
 
-QString tr2(const QObject* context, const char* english, const char* swahili) {
-  return pick(*l10n(context), QString::fromUtf8(english), QString::fromUtf8(swahili));
-}
-
 // The frame of a dialog or sheet: header (title, description, close button),
 // body and optional footer.
 QFrame* makeFrame(QWidget* body, const QString& title, const TovraFormFrameOptions& options, bool closable,
@@ -53,7 +49,7 @@ QFrame* makeFrame(QWidget* body, const QString& title, const TovraFormFrameOptio
     auto* close = new QPushButton(QStringLiteral("\u00D7"));
     close->setObjectName("tovra.dialog.close");
     close->setFixedSize(44, 44);
-    close->setAccessibleName(tr2(frame, "Close", "Funga"));
+    close->setAccessibleName(l10n(frame)->modalClose());
     QObject::connect(close, &QPushButton::clicked, frame, [frame] {
       if (TovraModalRoute* route = TovraModalRoute::of(frame)) route->backGesture();
     });
@@ -169,12 +165,10 @@ void TovraModalRoute::backGesture() {
 QCoro::Task<> TovraModalRoute::askBeforeLeaving() {
   holding_ = true;
   QPointer<TovraModalRoute> self(this);
+  const auto catalogue = l10n(this);
   const bool leave = co_await showTovraConfirmDialog(
-      this, tr2(this, "Discard", "Futa"),
-      tr2(this, "What you typed here has not been saved and will be lost.",
-          "Ulichoandika hapa hakijahifadhiwa na kitapotea."),
-      tr2(this, "Discard changes?", "Ufute mabadiliko?"), tr2(this, "Keep editing", "Endelea kuhariri"),
-      QStringLiteral("tovra.modal.discard"), false);
+      this, catalogue->modalDiscard(), catalogue->modalDiscardBody(), catalogue->modalDiscardTitle(),
+      catalogue->modalKeepEditing(), QStringLiteral("tovra.modal.discard"), false);
   if (self == nullptr) co_return;  // the layer went while the question was open
   holding_ = false;
   if (leave) pop();

@@ -9,20 +9,18 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "app/ui/l10n/localizations.h"
-
 namespace tovra::app::features::entry {
 namespace {
+
+using L = ui::TovraLocalizations;
 
 struct CardText {
   const char* id;
   const char* key;
   const char* asset;
-  const char* title;
-  const char* titleSw;
-  const char* description;
-  const char* descriptionSw;
-  std::vector<std::pair<const char*, const char*>> bullets;
+  ui::CatalogueText title;
+  ui::CatalogueText description;
+  std::vector<ui::CatalogueText> bullets;
 };
 
 const std::vector<CardText>& cards() {
@@ -30,32 +28,21 @@ const std::vector<CardText>& cards() {
       {"new",
        "entry.pos",
        "assets/onboarding/tovra-onboarding-purpose-3d.png",
-       "Start a new shop",
-       "Anzisha duka jipya",
-       "Create your business and make this device the main till.",
-       "Unda biashara yako na ufanye kifaa hiki kaunta kuu.",
-       {{"Your shop's records are kept here", "Rekodi za duka lako zinahifadhiwa hapa"},
-        {"Tablets and phones can join it", "Tableti na simu zinaweza kujiunga nalo"}}},
+       &L::entryNewShopTitle,
+       &L::entryNewShopDescription,
+       {&L::entryNewShopKeptHere, &L::entryNewShopOthersJoin}},
       {"signIn",
        "entry.signIn",
        "assets/onboarding/tovra-onboarding-unlock-3d.png",
-       "Sign in to your shop",
-       "Ingia kwenye duka lako",
-       "You already have a Tovra account. Bring your shop to this device.",
-       "Tayari una akaunti ya Tovra. Leta duka lako kwenye kifaa hiki.",
-       {{"Your phone number or email", "Namba yako ya simu au barua pepe"},
-        {"Your password, or a code by SMS", "Nenosiri lako, au msimbo kwa SMS"},
-        {"Your shop comes down from the cloud", "Duka lako linashuka kutoka wingu"}}},
+       &L::entrySignInTitle,
+       &L::entrySignInDescription,
+       {&L::entrySignInPhoneOrEmail, &L::entrySignInPasswordOrCode, &L::entrySignInFromCloud}},
       {"join",
        "entry.till",
        "assets/onboarding/tovra-onboarding-connect-3d.png",
-       "Join the main till",
-       "Jiunge na kaunta kuu",
-       "This tablet or phone sells through the main till on your shop's Wi-Fi.",
-       "Tableti au simu hii inauza kupitia kaunta kuu kwenye Wi-Fi ya duka lako.",
-       {{"Pair with a code or a QR", "Unganisha kwa msimbo au QR"},
-        {"Same staff and PINs as the main till", "Wafanyakazi na PIN zilezile za kaunta kuu"},
-        {"Needs the shop Wi-Fi, not the internet", "Inahitaji Wi-Fi ya duka, si intaneti"}}},
+       &L::entryJoinTitle,
+       &L::entryJoinDescription,
+       {&L::entryJoinPair, &L::entryJoinSameStaff, &L::entryJoinShopWifi}},
   };
   return list;
 }
@@ -72,9 +59,7 @@ constexpr int kCompactWidth = 600;
 
 }  // namespace
 
-QString EntryChoiceScreen::text(const char* english, const char* swahili) const {
-  return ui::pick(*ui::l10n(this), QString::fromUtf8(english), QString::fromUtf8(swahili));
-}
+QString EntryChoiceScreen::text(ui::CatalogueText caption) const { return ((*ui::l10n(this)).*caption)(); }
 
 EntryChoiceScreen::EntryChoiceScreen(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
@@ -94,19 +79,14 @@ EntryChoiceScreen::EntryChoiceScreen(Services services, QWidget* parent)
   {
     auto* column = new QVBoxLayout(desktop_);
     auto* header = new QHBoxLayout;
-    auto* cloud = new QPushButton(text("Only watching sales? Set up a monitor",
-                                       "Unaangalia mauzo tu? Andaa kifaa cha kufuatilia"),
-                                  desktop_);
+    auto* cloud = new QPushButton(text(&L::entryCloudMonitor), desktop_);
     cloud->setObjectName("entry.cloud");
     connect(cloud, &QPushButton::clicked, this, [this] { choose(EntryChoice::cloud, false); });
     header->addStretch(1);
     header->addWidget(cloud);
     column->addLayout(header);
-    column->addWidget(label(text("Welcome to Tovra", "Karibu Tovra"), "setup.title", desktop_));
-    column->addWidget(label(text("What would you like to do on this device? You can change it later in Settings.",
-                                 "Ungependa kufanya nini kwenye kifaa hiki? Unaweza kubadilisha baadaye kwenye "
-                                 "Mipangilio."),
-                            "setup.subtitle", desktop_));
+    column->addWidget(label(text(&L::setupWelcome), "setup.title", desktop_));
+    column->addWidget(label(text(&L::entrySubtitle), "setup.subtitle", desktop_));
     column->addWidget(label(QStringLiteral("\u25CF \u25CB \u25CB"), "setup.steps", desktop_));
     auto* row = new QHBoxLayout;
     row->setSpacing(20);
@@ -121,11 +101,11 @@ EntryChoiceScreen::EntryChoiceScreen(Services services, QWidget* parent)
       art->setProperty("asset", QString::fromLatin1(card.asset));
       illustrations_.push_back(art);
       inside->addWidget(art);
-      inside->addWidget(label(text(card.title, card.titleSw), QString::fromLatin1(card.key) + ".title", button));
+      inside->addWidget(label(text(card.title), QString::fromLatin1(card.key) + ".title", button));
       inside->addWidget(
-          label(text(card.description, card.descriptionSw), QString::fromLatin1(card.key) + ".description", button));
-      for (const auto& [english, swahili] : card.bullets) {
-        inside->addWidget(label(QStringLiteral("\u2022 ") + text(english, swahili), {}, button));
+          label(text(card.description), QString::fromLatin1(card.key) + ".description", button));
+      for (const ui::CatalogueText bullet : card.bullets) {
+        inside->addWidget(label(QStringLiteral("\u2022 ") + text(bullet), {}, button));
       }
       const QString id = QString::fromLatin1(card.id);
       connect(button, &QPushButton::clicked, this, [this, id] { selectCard(id); });
@@ -142,7 +122,7 @@ EntryChoiceScreen::EntryChoiceScreen(Services services, QWidget* parent)
     });
     column->addWidget(continue_, 0, Qt::AlignHCenter);
     if (services_.sampleWorkspacesOffered) {
-      auto* demo = new QPushButton(text("Try a demo", "Jaribu biashara ya mfano"), desktop_);
+      auto* demo = new QPushButton(text(&L::entryTryDemo), desktop_);
       demo->setObjectName("entry.demo");
       demo->setFlat(true);
       connect(demo, &QPushButton::clicked, this, [this] {
@@ -163,30 +143,27 @@ EntryChoiceScreen::EntryChoiceScreen(Services services, QWidget* parent)
   phone_->setObjectName("entry.phone");
   {
     auto* column = new QVBoxLayout(phone_);
-    column->addWidget(label(text("Welcome to Tovra", "Karibu Tovra"), "setup.title", phone_));
-    column->addWidget(label(text("What would you like to do on this device?",
-                                 "Ungependa kufanya nini kwenye kifaa hiki?"),
-                            "setup.subtitle", phone_));
-    const auto action = [&](const char* english, const char* swahili, const char* key, EntryChoice choice,
-                            bool newShop, bool flat) {
-      auto* button = new QPushButton(text(english, swahili), phone_);
+    column->addWidget(label(text(&L::setupWelcome), "setup.title", phone_));
+    column->addWidget(label(text(&L::entrySubtitlePhone), "setup.subtitle", phone_));
+    const auto action = [&](ui::CatalogueText caption, const char* key, EntryChoice choice, bool newShop,
+                            bool flat) {
+      auto* button = new QPushButton(text(caption), phone_);
       button->setObjectName(QString::fromLatin1(key));
       button->setFlat(flat);
       connect(button, &QPushButton::clicked, this, [this, choice, newShop] { choose(choice, newShop); });
       column->addWidget(button);
     };
-    action("Start a new shop", "Anzisha duka jipya", "entry.pos", EntryChoice::pos, true, false);
-    action("Sign in to your shop", "Ingia kwenye duka lako", "entry.signIn", EntryChoice::pos, false, true);
-    action("Join the main till", "Jiunge na kaunta kuu", "entry.till", EntryChoice::till, false, true);
+    action(&L::entryNewShopTitle, "entry.pos", EntryChoice::pos, true, false);
+    action(&L::entrySignInTitle, "entry.signIn", EntryChoice::pos, false, true);
+    action(&L::entryJoinTitle, "entry.till", EntryChoice::till, false, true);
     auto* links = new QHBoxLayout;
-    auto* cloud = new QPushButton(
-        text("Only watching sales? Set up a monitor", "Unatazama mauzo tu? Weka kifaa cha kufuatilia"), phone_);
+    auto* cloud = new QPushButton(text(&L::entryCloudMonitorPhone), phone_);
     cloud->setObjectName("entry.cloud");
     cloud->setFlat(true);
     connect(cloud, &QPushButton::clicked, this, [this] { choose(EntryChoice::cloud, false); });
     links->addWidget(cloud);
     if (services_.sampleWorkspacesOffered) {
-      auto* demo = new QPushButton(text("Try a demo", "Jaribu biashara ya mfano"), phone_);
+      auto* demo = new QPushButton(text(&L::entryTryDemo), phone_);
       demo->setObjectName("entry.demo");
       demo->setFlat(true);
       connect(demo, &QPushButton::clicked, this, [this] {
@@ -212,7 +189,7 @@ void EntryChoiceScreen::selectCard(const QString& id) {
   selected_ = id;
   for (const auto& [cardId, button] : cards_) button->setChecked(cardId == id);
   for (const CardText& card : cards()) {
-    if (selected_ == QLatin1String(card.id)) continue_->setText(text(card.title, card.titleSw));
+    if (selected_ == QLatin1String(card.id)) continue_->setText(text(card.title));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/features/entry/entry_choice.h"
+#include "app/ui/l10n/localizations.h"
 
 class QLabel;
 class QPushButton;
@@ -40,7 +41,8 @@ class EntryChoiceScreen : public QWidget {
  private:
   void choose(EntryChoice choice, bool newShop);
   void applyLayout();
-  QString text(const char* english, const char* swahili) const;
+  // The text in the language of the catalogue installed above this screen.
+  QString text(ui::CatalogueText caption) const;
 
   Services services_;
   QString selected_ = QStringLiteral("new");

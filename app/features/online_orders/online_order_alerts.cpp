@@ -48,16 +48,8 @@ shell::NotifierProvider<OnlineOrderFocus, std::optional<QString>> onlineOrderFoc
 
 OnlineOrderNoticeText onlineOrderNoticeText(const OnlineOrderAlert& alert,
                                             const ui::TovraLocalizations& catalogue) {
-  auto tr = [&](const char* en, const char* sw) {
-    return ui::pick(catalogue, QString::fromUtf8(en), QString::fromUtf8(sw));
-  };
-  if (alert.count <= 1) {
-    return {tr("New online order ", "Oda mpya ya mtandaoni ") + alert.number, alert.customer};
-  }
-  const QString count = QString::number(alert.count);
-  return {ui::isSwahili(catalogue) ? QStringLiteral("Oda ") + count + QStringLiteral(" mpya za mtandaoni")
-                                   : count + QStringLiteral(" new online orders"),
-          std::nullopt};
+  if (alert.count <= 1) return {catalogue.onlineOrderNew(alert.number), alert.customer};
+  return {catalogue.onlineOrdersNew(alert.count), std::nullopt};
 }
 
 QWidget* showOnlineOrderNotice(QWidget* context, shell::ProviderContainer& container,
@@ -87,8 +79,7 @@ QWidget* showOnlineOrderNotice(QWidget* context, shell::ProviderContainer& conta
     lines->addWidget(second);
   }
   row->addLayout(lines, 1);
-  auto* open =
-      new QPushButton(ui::pick(*catalogue, QStringLiteral("Open"), QStringLiteral("Fungua")), notice);
+  auto* open = new QPushButton(catalogue->onlineOrderOpen(), notice);
   open->setObjectName("onlineOrder.notice.open");
   row->addWidget(open);
 

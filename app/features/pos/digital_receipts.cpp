@@ -27,9 +27,7 @@ QCoro::Task<std::optional<std::string>> DigitalReceiptController::retry(
 }
 
 QString receiptQueuedAgainText(shell::ProviderContainer& container) {
-  return container.read(shell::appLocaleProvider) == shell::TovraLocale::swahili()
-             ? QStringLiteral("Risiti imewekwa kwenye foleni tena.")
-             : QStringLiteral("Receipt queued again.");
+  return container.read(shell::appLocaleProvider).localizations()->posReceiptQueuedAgain();
 }
 
 QCoro::Task<void> retryDigitalReceipt(shell::ProviderContainer& container,

@@ -65,22 +65,19 @@ FigureStyle listRowFigureStyle(ListRowColumn column, const QString& value) {
 }
 
 QString quantityBreakNote(const ui::TovraLocalizations& l10n, const QString& lowestPrice, const QString& quantity) {
-  return lowestPrice + ui::pick(l10n, QStringLiteral(" at "), QStringLiteral(" kuanzia ")) + quantity +
-         QStringLiteral("+");
+  return l10n.priceListBreakNote(lowestPrice, quantity);
 }
 
 int compareCellWidth(bool draftList) { return draftList ? 150 : 112; }
 
 std::vector<PriceRule> priceLineRules(const ui::TovraLocalizations& l10n) {
   return {
-      {ui::pick(l10n, QStringLiteral("A price typed on the line"), QStringLiteral("Bei iliyoandikwa kwenye mstari")),
+      {l10n.priceRuleTypedOnLine(),
        QStringLiteral("Set by hand. It stays until someone resets it, and is marked on the document.")},
-      {ui::pick(l10n, QStringLiteral("A quantity break"), QStringLiteral("Punguzo la wingi")),
+      {l10n.priceRuleQuantityBreak(),
        QStringLiteral("On the order's list, for that unit: 10 or more cartons.")},
-      {ui::pick(l10n, QStringLiteral("The price list"), QStringLiteral("Orodha ya bei")),
-       QStringLiteral("The customer's list, or another one picked on the order.")},
-      {ui::pick(l10n, QStringLiteral("The Standard price"), QStringLiteral("Bei ya kawaida")),
-       QStringLiteral("The product's own price for that unit.")},
+      {l10n.priceRulePriceList(), QStringLiteral("The customer's list, or another one picked on the order.")},
+      {l10n.priceRuleStandardPrice(), QStringLiteral("The product's own price for that unit.")},
   };
 }
 

@@ -103,12 +103,7 @@ std::vector<native::SalesOrderEntity> unpaidOrders(const std::string& customerId
 }
 
 PaletteViews::PaletteViews(PaletteViewSources sources, std::shared_ptr<const ui::TovraLocalizations> l10n)
-    : sources_(std::move(sources)), l10n_(std::move(l10n)) {}
-
-QString PaletteViews::pick(const char* english, const char* swahili) const {
-  if (!l10n_) return QString::fromUtf8(english);
-  return ui::pick(*l10n_, QString::fromUtf8(english), QString::fromUtf8(swahili));
-}
+    : sources_(std::move(sources)), l10n_(l10n ? std::move(l10n) : ui::l10n(nullptr)) {}
 
 const std::map<std::string, native::CustomerEntity>& PaletteViews::customers() {
   if (!customers_) customers_ = byId(sources_.customers);
@@ -148,16 +143,12 @@ QString PaletteViews::money(double amount) {
 }
 
 QString PaletteViews::tableDate(const QDate& date, bool weekday, bool year) const {
-  const bool swahili = l10n_ && ui::isSwahili(*l10n_);
-  static const char* const english[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-  static const char* const swahiliDays[] = {"Jtt", "Jnn", "Jtn", "Alh", "Iju", "Jmo", "Jpl"};
-  const QLocale locale(swahili ? QLocale::Swahili : QLocale::English);
+  const QLocale locale(ui::isSwahili(*l10n_) ? QLocale::Swahili : QLocale::English);
   QString text = locale.toString(date, QStringLiteral("d MMM"));
   const QDateTime now = sources_.now ? sources_.now() : QDateTime::currentDateTime();
   if (year || date.year() != now.date().year()) text += QLatin1Char(' ') + QString::number(date.year());
   if (weekday) {
-    const int index = date.dayOfWeek() - 1;
-    text = QString::fromLatin1(swahili ? swahiliDays[index] : english[index]) + QLatin1Char(' ') + text;
+    text = l10n_->paletteWeekday(date.dayOfWeek()) + QLatin1Char(' ') + text;
   }
   return text;
 }
@@ -170,7 +161,7 @@ PaletteHitView PaletteViews::describe(const SearchHit& hit) {
       if (found == products().end()) break;
       const native::ProductEntity& p = found->second;
       QStringList parts{qt(p.sku)};
-      if (p.trackInventory) parts << quantityText(p.onHand) + pick(" on hand", " zipo");
+      if (p.trackInventory) parts << l10n_->paletteOnHand(quantityText(p.onHand));
       PaletteHitView view{monogramOf(qt(p.name)), hit.id, std::nullopt, money(p.unitPrice), std::nullopt};
       const QString detail = joinPresent(parts);
       if (!detail.isEmpty()) view.detail = detail;
@@ -184,7 +175,7 @@ PaletteHitView PaletteViews::describe(const SearchHit& hit) {
       PaletteHitView view{monogramOf(qt(c.name)), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
       const QString detail = joinPresent({qt(c.contactName), qt(c.phone)});
       if (!detail.isEmpty()) view.detail = detail;
-      view.amount = owed >= 0 ? money(owed) : pick("In credit ", "Ana salio la ") + money(-owed);
+      view.amount = owed >= 0 ? money(owed) : l10n_->paletteInCredit(money(-owed));
       // A live tag watches the customer's account and shows nothing until
       // the account is known.
       if (owed > 0) view.tag = shell::PaletteTag{QString(), QStringLiteral("customer:") + hit.id};
@@ -227,9 +218,8 @@ std::vector<PaletteAction> PaletteViews::actions(const std::vector<SearchHit>& h
   std::vector<PaletteAction> actions;
   if (allows(QStringLiteral("pos"))) {
     auto start = sources_.startCustomerSale;
-    actions.push_back({QStringLiteral("sale"), pick("New sale for ", "Mauzo mapya kwa ") + name,
-                       pick("Opens the till with this customer", "Hufungua kaunta na mteja huyu"),
-                       QStringLiteral("add"), [start, customer] {
+    actions.push_back({QStringLiteral("sale"), l10n_->paletteNewSaleFor(name),
+                       l10n_->paletteOpensTillWithCustomer(), QStringLiteral("add"), [start, customer] {
                          if (start) start(customer);
                        }});
   }
@@ -238,14 +228,11 @@ std::vector<PaletteAction> PaletteViews::actions(const std::vector<SearchHit>& h
     const double owed = balance(customer.id);
     if (owed > 0) {
       const auto count = static_cast<long long>(unpaidOrders(customer.id, orderList()).size());
-      const QString orders = count == 1 ? pick("1 order", "oda 1")
-                                        : (l10n_ && ui::isSwahili(*l10n_) ? QStringLiteral("oda ") + QString::number(count)
-                                                                         : QString::number(count) + QStringLiteral(" orders"));
-      detail = money(owed) + pick(" owing on ", " inadaiwa kwenye ") + orders;
+      detail = l10n_->paletteOwingOnOrders(money(owed), count);
     }
     auto pay = sources_.openRecordPayment;
     const std::string customerId = customer.id;
-    actions.push_back({QStringLiteral("pay"), pick("Record payment from ", "Rekodi malipo kutoka kwa ") + name, detail,
+    actions.push_back({QStringLiteral("pay"), l10n_->paletteRecordPaymentFrom(name), detail,
                        QStringLiteral("payments"), [pay, customerId] {
                          if (pay) pay(customerId);
                        }});
@@ -263,10 +250,10 @@ std::optional<PaletteLook> PaletteViews::look(const SearchHit& hit) {
     look.tile = monogramOf(qt(o.number).section(QLatin1Char('-'), 0, 0));
     look.title = qt(o.number);
     look.subtitle = qt(o.customer);
-    look.rows = {{pick("Total", "Jumla"), money(o.total), true},
-                 {pick("Paid", "Imelipwa"), money(o.paid), false},
-                 {pick("Balance due", "Salio linalodaiwa"), money(std::max(0.0, o.total - o.paid)), false}};
-    look.buttons.push_back({pick("Open full page", "Fungua ukurasa kamili"), true, hit, std::nullopt});
+    look.rows = {{l10n_->paletteTotal(), money(o.total), true},
+                 {l10n_->palettePaid(), money(o.paid), false},
+                 {l10n_->paletteBalanceDue(), money(std::max(0.0, o.total - o.paid)), false}};
+    look.buttons.push_back({l10n_->paletteOpenFullPage(), true, hit, std::nullopt});
     return look;
   }
   if (hit.kind != shell::SearchRecordKind::customer) return std::nullopt;
@@ -287,33 +274,34 @@ std::optional<PaletteLook> PaletteViews::look(const SearchHit& hit) {
   look.title = qt(customer.name);
   const QDateTime created = QDateTime::fromString(qt(customer.createdAt), Qt::ISODateWithMs);
   if (created.isValid()) {
-    const QLocale locale(l10n_ && ui::isSwahili(*l10n_) ? QLocale::Swahili : QLocale::English);
-    look.subtitle = pick("Customer since ", "Mteja tangu ") + locale.toString(created.toLocalTime().date(), QStringLiteral("MMMM yyyy"));
+    const QLocale locale(ui::isSwahili(*l10n_) ? QLocale::Swahili : QLocale::English);
+    look.subtitle =
+        l10n_->paletteCustomerSince(locale.toString(created.toLocalTime().date(), QStringLiteral("MMMM yyyy")));
   } else {
-    look.subtitle = pick("Customer", "Mteja");
+    look.subtitle = l10n_->paletteCustomer();
   }
-  look.rows.push_back({pick("Balance", "Salio"), money(customer.balance), true});
-  if (customer.creditLimit > 0) look.rows.push_back({pick("Credit limit", "Kikomo cha mkopo"), money(customer.creditLimit), false});
+  look.rows.push_back({l10n_->paletteBalance(), money(customer.balance), true});
+  if (customer.creditLimit > 0) look.rows.push_back({l10n_->paletteCreditLimit(), money(customer.creditLimit), false});
   if (last != nullptr) {
     QString value = qt(last->number);
     if (const std::optional<QDate> date = parseDate(last->date)) value += QStringLiteral(" · ") + tableDate(*date, false, false);
-    look.rows.push_back({pick("Last order", "Oda ya mwisho"), value, false});
+    look.rows.push_back({l10n_->paletteLastOrder(), value, false});
   }
   const std::optional<long long> days =
       customer.paymentTermsDays ? std::optional<long long>(*customer.paymentTermsDays)
                                 : (sources_.defaultTermsDays ? sources_.defaultTermsDays() : std::nullopt);
   QString terms;
   if (days && *days == 0) {
-    terms = pick("Due on receipt", "Lipa unapopokea");
+    terms = l10n_->paletteDueOnReceipt();
   } else if (days) {
-    terms = pick("Net ", "Siku ") + QString::number(*days);
+    terms = l10n_->paletteNetDays(*days);
   }
-  look.rows.push_back({pick("Terms", "Masharti"), terms, false});
+  look.rows.push_back({l10n_->paletteTerms(), terms, false});
   if (customer.defaultDiscountPercent > 0) {
     QString percent = QString::number(customer.defaultDiscountPercent, 'f', 2);
     while (percent.endsWith(QLatin1Char('0'))) percent.chop(1);
     if (percent.endsWith(QLatin1Char('.'))) percent.chop(1);
-    look.rows.push_back({pick("Default discount", "Punguzo la kawaida"), percent + QStringLiteral("%"), false});
+    look.rows.push_back({l10n_->paletteDefaultDiscount(), percent + QStringLiteral("%"), false});
   }
   if (customer.tin && !customer.tin->empty()) look.rows.push_back({QStringLiteral("TIN"), qt(*customer.tin), false});
   if (customer.vrn && !customer.vrn->empty()) look.rows.push_back({QStringLiteral("VRN"), qt(*customer.vrn), false});
@@ -326,20 +314,20 @@ std::optional<PaletteLook> PaletteViews::look(const SearchHit& hit) {
   };
   if (allows(QStringLiteral("pos"))) {
     auto start = sources_.startCustomerSale;
-    look.buttons.push_back(button(pick("New sale", "Mauzo mapya"), QStringLiteral("add"), [start, customer] {
+    look.buttons.push_back(button(l10n_->paletteNewSale(), QStringLiteral("add"), [start, customer] {
       if (start) start(customer);
     }));
   }
   if (allows(QStringLiteral("customer-payment"))) {
     auto pay = sources_.openRecordPayment;
     const std::string customerId = customer.id;
-    look.buttons.push_back(button(pick("Record payment", "Rekodi malipo"), QStringLiteral("payments"), [pay, customerId] {
+    look.buttons.push_back(button(l10n_->paletteRecordPayment(), QStringLiteral("payments"), [pay, customerId] {
       if (pay) pay(customerId);
     }));
   }
   auto statement = sources_.openCustomerStatement;
   const std::string customerId = customer.id;
-  look.buttons.push_back(button(pick("Statement", "Taarifa ya akaunti"), QStringLiteral("description"),
+  look.buttons.push_back(button(l10n_->paletteStatement(), QStringLiteral("description"),
                                 [statement, customerId] {
                                   if (statement) statement(customerId);
                                 }));

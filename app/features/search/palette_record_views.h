@@ -79,11 +79,10 @@ class PaletteViews {
   const std::vector<native::SalesOrderEntity>& orderList();
   const std::map<std::string, native::InvoiceEntity>& invoices();
   bool allows(const QString& pageId) const { return sources_.allows && sources_.allows(pageId); }
-  QString pick(const char* english, const char* swahili) const;
   QString tableDate(const QDate& date, bool weekday, bool year) const;
 
   PaletteViewSources sources_;
-  std::shared_ptr<const ui::TovraLocalizations> l10n_;
+  std::shared_ptr<const ui::TovraLocalizations> l10n_;  // never null: English when none was given
   std::optional<std::map<std::string, native::CustomerEntity>> customers_;
   std::optional<std::map<std::string, native::ProductEntity>> products_;
   std::optional<std::map<std::string, native::SalesOrderEntity>> orders_;

@@ -55,13 +55,13 @@ QString supplierTabName(SupplierPageTab tab) {
 
 QString supplierTabLabel(const ui::TovraLocalizations& l10n, SupplierPageTab tab) {
   switch (tab) {
-    case SupplierPageTab::overview: return ui::pick(l10n, QStringLiteral("Overview"), QStringLiteral("Muhtasari"));
-    case SupplierPageTab::orders: return ui::pick(l10n, QStringLiteral("Orders"), QStringLiteral("Oda"));
-    case SupplierPageTab::deliveries: return ui::pick(l10n, QStringLiteral("Deliveries"), QStringLiteral("Mapokezi"));
-    case SupplierPageTab::payments: return ui::pick(l10n, QStringLiteral("Payments"), QStringLiteral("Malipo"));
-    case SupplierPageTab::returns: return ui::pick(l10n, QStringLiteral("Returns"), QStringLiteral("Marejesho"));
-    case SupplierPageTab::products: return ui::pick(l10n, QStringLiteral("Products"), QStringLiteral("Bidhaa"));
-    case SupplierPageTab::activity: return ui::pick(l10n, QStringLiteral("Activity"), QStringLiteral("Shughuli"));
+    case SupplierPageTab::overview: return l10n.supOverview();
+    case SupplierPageTab::orders: return l10n.supOrders();
+    case SupplierPageTab::deliveries: return l10n.supDeliveries();
+    case SupplierPageTab::payments: return l10n.supPayments();
+    case SupplierPageTab::returns: return l10n.supReturns();
+    case SupplierPageTab::products: return l10n.supProducts();
+    case SupplierPageTab::activity: return l10n.supActivity();
   }
   return {};
 }
@@ -96,8 +96,7 @@ std::array<ContactActionView, 3> contactActions(const ui::TovraLocalizations& l1
   const QString dial = dialDigits(phone);
   const QString address = email.trimmed();
 
-  ContactActionView call{QStringLiteral("call"), ui::pick(l10n, QStringLiteral("Call"), QStringLiteral("Piga simu")),
-                         !dial.isEmpty(), std::nullopt, phone};
+  ContactActionView call{QStringLiteral("call"), l10n.supCall(), !dial.isEmpty(), std::nullopt, phone};
   if (call.enabled) call.target = QUrl(QStringLiteral("tel:") + dial);
 
   ContactActionView chat{QStringLiteral("whatsApp"), QStringLiteral("WhatsApp"), !dial.isEmpty(), std::nullopt, phone};
@@ -106,8 +105,7 @@ std::array<ContactActionView, 3> contactActions(const ui::TovraLocalizations& l1
     if (!number.isEmpty()) chat.target = QUrl(QStringLiteral("https://wa.me/") + number);
   }
 
-  ContactActionView mail{QStringLiteral("email"), ui::pick(l10n, QStringLiteral("Email"), QStringLiteral("Barua pepe")),
-                         !address.isEmpty(), std::nullopt, address};
+  ContactActionView mail{QStringLiteral("email"), l10n.supEmail(), !address.isEmpty(), std::nullopt, address};
   if (mail.enabled && isMailAddress(address)) {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
@@ -118,18 +116,14 @@ std::array<ContactActionView, 3> contactActions(const ui::TovraLocalizations& l1
 }
 
 QString supplierTermsText(const ui::TovraLocalizations& l10n, std::optional<long long> days) {
-  if (!days) {
-    return ui::pick(l10n, QStringLiteral("Due on the expected delivery day"),
-                    QStringLiteral("Inalipwa siku ya kupokea inayotarajiwa"));
-  }
-  if (*days == 0) return ui::pick(l10n, QStringLiteral("Due on receipt"), QStringLiteral("Lipa unapopokea"));
-  return ui::pick(l10n, QStringLiteral("Net ") + QString::number(*days) + QStringLiteral(" after delivery"),
-                  QStringLiteral("Siku ") + QString::number(*days) + QStringLiteral(" baada ya kupokea"));
+  if (!days) return l10n.supTermsOnExpectedDelivery();
+  if (*days == 0) return l10n.supTermsOnReceipt();
+  return l10n.supTermsNetAfterDelivery(*days);
 }
 
 QString seeAllText(const ui::TovraLocalizations& l10n, std::optional<int> count) {
-  if (!count) return ui::pick(l10n, QStringLiteral("See all"), QStringLiteral("Ona zote"));
-  return ui::pick(l10n, QStringLiteral("See all "), QStringLiteral("Ona zote ")) + QString::number(*count);
+  if (!count) return l10n.supSeeAll();
+  return l10n.supSeeAllCount(*count);
 }
 
 QString kvValueText(const QString& value) { return value.isEmpty() ? QStringLiteral("\u2013") : value; }
@@ -185,8 +179,7 @@ void SupplierContactTrio::activate(const QString& name) {
     const bool opened = action.target && opener_ && opener_(*action.target);
     if (opened) return;
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(action.copyValue);
-    const QString message = ui::pick(*ui::l10n(this), QStringLiteral("Copied. Paste it into WhatsApp or SMS."),
-                                     QStringLiteral("Imenakiliwa. Bandika kwenye WhatsApp au SMS."));
+    const QString message = ui::l10n(this)->supCopiedPasteIt();
     ui::showTovraMessage(this, message, 4000);
     emit copied(action.copyValue, message);
     return;
@@ -294,9 +287,6 @@ SupplierOverview::SupplierOverview(Contact contact, SupplierTabCounts counts, QW
     : QWidget(parent) {
   const auto catalogue = ui::l10n(parent);
   const auto& l10n = *catalogue;
-  const auto pick = [&l10n](const char* en, const char* sw) {
-    return ui::pick(l10n, QString::fromUtf8(en), QString::fromUtf8(sw));
-  };
   const auto go = [onChange](SupplierPageTab tab) {
     return [onChange, tab] {
       if (onChange) onChange(tab);
@@ -309,17 +299,17 @@ SupplierOverview::SupplierOverview(Contact contact, SupplierTabCounts counts, QW
   firstColumn->setContentsMargins(0, 0, 0, 0);
   firstColumn->setSpacing(18);
   firstColumn->addWidget(new SupplierSection(
-      pick("Contact and terms", "Mawasiliano na masharti"), std::nullopt, {},
-      {new SupplierKv(pick("Contact", "Mawasiliano"), contact.contact, true),
-       new SupplierKv(pick("Phone", "Simu"), contact.phone, false),
-       new SupplierKv(pick("Email", "Barua pepe"), contact.email, false),
-       new SupplierKv(pick("Address", "Anwani"), contact.address, false),
-       new SupplierKv(pick("Terms", "Masharti"), supplierTermsText(l10n, contact.termsDays), false)},
+      l10n.supContactAndTerms(), std::nullopt, {},
+      {new SupplierKv(l10n.supContact(), contact.contact, true),
+       new SupplierKv(l10n.supPhone(), contact.phone, false),
+       new SupplierKv(l10n.supEmail(), contact.email, false),
+       new SupplierKv(l10n.supAddress(), contact.address, false),
+       new SupplierKv(l10n.supTerms(), supplierTermsText(l10n, contact.termsDays), false)},
       first_));
-  firstColumn->addWidget(new SupplierSection(pick("Last cost for each product", "Gharama ya mwisho kwa kila bidhaa"),
+  firstColumn->addWidget(new SupplierSection(l10n.supLastCostForEachProduct(),
                                              seeAllText(l10n, counts.products), go(SupplierPageTab::products),
                                              {placeholder(lastCosts)}, first_));
-  firstColumn->addWidget(new SupplierSection(pick("Payments", "Malipo"), seeAllText(l10n, counts.payments),
+  firstColumn->addWidget(new SupplierSection(l10n.supPayments(), seeAllText(l10n, counts.payments),
                                              go(SupplierPageTab::payments), {placeholder(payments)}, first_));
   firstColumn->addStretch(1);
 
@@ -330,9 +320,9 @@ SupplierOverview::SupplierOverview(Contact contact, SupplierTabCounts counts, QW
   QWidget* ageingView = placeholder(ageing);
   ageingView->setParent(second_);
   secondColumn->addWidget(ageingView);
-  secondColumn->addWidget(new SupplierSection(pick("Orders", "Oda"), seeAllText(l10n, counts.orders),
+  secondColumn->addWidget(new SupplierSection(l10n.supOrders(), seeAllText(l10n, counts.orders),
                                               go(SupplierPageTab::orders), {placeholder(orders)}, second_));
-  secondColumn->addWidget(new SupplierSection(pick("Activity", "Shughuli"), seeAllText(l10n, std::nullopt),
+  secondColumn->addWidget(new SupplierSection(l10n.supActivity(), seeAllText(l10n, std::nullopt),
                                               go(SupplierPageTab::activity), {placeholder(activity)}, second_));
   secondColumn->addStretch(1);
   arrange();

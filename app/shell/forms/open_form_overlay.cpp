@@ -10,21 +10,15 @@
 namespace tovra::app::shell {
 namespace {
 
-QString pick(const QObject* context, const QString& english, const QString& swahili) {
-  return ui::pick(*ui::l10n(context), english, swahili);
-}
+using L = ui::TovraLocalizations;
 
 OverlayForm form(const QString& pageId, const std::optional<QString>& recordId, OverlayForm::Frame frame,
-                 const char* title = "", const char* titleSw = "", const char* description = "",
-                 const char* descriptionSw = "") {
-  return OverlayForm{pageId,
-                     recordId,
-                     frame,
-                     QString::fromUtf8(title),
-                     QString::fromUtf8(titleSw),
-                     QString::fromUtf8(description),
-                     QString::fromUtf8(descriptionSw),
-                     false};
+                 const L& catalogue, ui::CatalogueText title = nullptr,
+                 ui::CatalogueText description = nullptr) {
+  OverlayForm out{pageId, recordId, frame};
+  if (title != nullptr) out.title = (catalogue.*title)();
+  if (description != nullptr) out.description = (catalogue.*description)();
+  return out;
 }
 
 void showOverlay(QWidget* context, const OpenPageServices& services, const OverlayForm& overlay) {
@@ -40,11 +34,11 @@ void showOverlay(QWidget* context, const OpenPageServices& services, const Overl
                                 QStringLiteral("overlay.") + overlay.pageId);
   }
   ui::TovraFormFrameOptions options;
-  options.description = pick(context, overlay.description, overlay.descriptionSw);
+  options.description = overlay.description;
   options.padded = false;
   options.scrollable = false;
   options.fitContent = overlay.fitContent;
-  const QString title = overlay.title.isEmpty() ? plainTitle : pick(context, overlay.title, overlay.titleSw);
+  const QString title = overlay.title.isEmpty() ? plainTitle : overlay.title;
   // The overlay's result goes to the form that closes it; nobody waits here.
   if (overlay.frame == OverlayForm::Frame::sheet) {
     ui::showTovraFormSheet(context, content, title, options);
@@ -63,44 +57,38 @@ bool pageOpensAsOverlay(const QString& pageId) {
   return ids.contains(pageId);
 }
 
-std::optional<OverlayForm> overlayFormFor(const QString& pageId, const std::optional<QString>& recordId) {
+std::optional<OverlayForm> overlayFormFor(const QString& pageId, const std::optional<QString>& recordId,
+                                          const ui::TovraLocalizations& catalogue) {
   using Frame = OverlayForm::Frame;
   const bool withRecord = recordId.has_value();
   if (pageId == QLatin1String("pos-requisition") || pageId == QLatin1String("new-requisition")) {
-    return form(pageId, std::nullopt, Frame::own);
+    return form(pageId, std::nullopt, Frame::own, catalogue);
   }
   if (pageId == QLatin1String("new-customer")) {
-    return form(pageId, std::nullopt, Frame::dialog, "New customer", "Mteja mpya",
-                "Identity, contact, and billing details.", "Utambulisho, mawasiliano na taarifa za bili.");
+    return form(pageId, std::nullopt, Frame::dialog, catalogue, &L::formNewCustomer,
+                &L::formNewCustomerDescription);
   }
   if (pageId == QLatin1String("new-supplier") || pageId == QLatin1String("edit-supplier")) {
-    return withRecord ? form(pageId, recordId, Frame::dialog, "Edit supplier", "Hariri msambazaji",
-                             "Identity, contact, and address details.",
-                             "Utambulisho, mawasiliano na taarifa za anwani.")
-                      : form(pageId, recordId, Frame::dialog, "New supplier", "Msambazaji mpya",
-                             "Identity, contact, and address details.",
-                             "Utambulisho, mawasiliano na taarifa za anwani.");
+    return form(pageId, recordId, Frame::dialog, catalogue,
+                withRecord ? &L::formEditSupplier : &L::formNewSupplier, &L::formSupplierDescription);
   }
   if (pageId == QLatin1String("product-category") || pageId == QLatin1String("new-product-category") ||
       pageId == QLatin1String("new-location") || pageId == QLatin1String("new-sublocation")) {
-    return form(pageId, std::nullopt, Frame::own);
+    return form(pageId, std::nullopt, Frame::own, catalogue);
   }
   if (pageId == QLatin1String("new-product") || pageId == QLatin1String("edit-product")) {
-    return withRecord ? form(pageId, recordId, Frame::sheet, "Edit product", "Hariri bidhaa",
-                             "SKU, pricing, inventory defaults, and images.",
-                             "SKU, bei, mipangilio chaguomsingi ya stoku na picha.")
-                      : form(pageId, recordId, Frame::sheet, "New product", "Bidhaa mpya",
-                             "SKU, pricing, inventory defaults, and stock setup.",
-                             "SKU, bei, mipangilio chaguomsingi ya stoku na usanidi wa stoku.");
+    return withRecord ? form(pageId, recordId, Frame::sheet, catalogue, &L::formEditProduct,
+                             &L::formEditProductDescription)
+                      : form(pageId, recordId, Frame::sheet, catalogue, &L::formNewProduct,
+                             &L::formNewProductDescription);
   }
   if (pageId == QLatin1String("supplier-payment") && withRecord) {
-    return form(pageId, recordId, Frame::dialog, "Record payment", "Rekodi malipo",
-                "Money paid to the supplier against this order.",
-                "Fedha zilizolipwa kwa msambazaji kwa oda hii.");
+    return form(pageId, recordId, Frame::dialog, catalogue, &L::formRecordSupplierPayment,
+                &L::formRecordSupplierPaymentDescription);
   }
   if (pageId == QLatin1String("stock-adjustment")) {
-    OverlayForm adjust = form(pageId, recordId, Frame::sheet, "Add stock", "Ongeza stoku",
-                              "Add stock to a product at a location.", "Ongeza stoku ya bidhaa katika eneo fulani.");
+    OverlayForm adjust =
+        form(pageId, recordId, Frame::sheet, catalogue, &L::formAddStock, &L::formAddStockDescription);
     adjust.fitContent = true;
     return adjust;
   }
@@ -111,18 +99,14 @@ void openTovraPage(QWidget* context, const OpenPageServices& services, const QSt
                    const std::optional<QString>& recordId) {
   const PageAccess access = services.access ? services.access() : PageAccess{};
   if (!access.allows(pageId)) {
-    ui::showTovraMessage(context, pick(context, QStringLiteral("Your role cannot do this. Ask the owner."),
-                                       QStringLiteral("Akaunti yako hairuhusiwi kufanya hili. Muulize mmiliki.")),
-                         4000);
+    ui::showTovraMessage(context, ui::l10n(context)->formRoleRefused(), 4000);
     return;
   }
   TabNavigator* navigator = services.navigator;
   const QPointer<QObject> view(context);
   if (pageId == QLatin1String("edit-customer") && recordId) {
     const std::optional<QString> name = services.customerName ? services.customerName(*recordId) : std::nullopt;
-    const QString title = name && !name->isEmpty()
-                              ? *name
-                              : pick(context, QStringLiteral("Edit customer"), QStringLiteral("Hariri mteja"));
+    const QString title = name && !name->isEmpty() ? *name : ui::l10n(context)->formEditCustomer();
     if (navigator != nullptr) {
       navigator->leaveTab(view, TabMove::retarget(recordTabPage(QStringLiteral("edit-customer-") + *recordId,
                                                                 QStringLiteral("/app/sales/customers/") +
@@ -133,7 +117,7 @@ void openTovraPage(QWidget* context, const OpenPageServices& services, const QSt
   }
   if (pageId == QLatin1String("receive-stock") && recordId) {
     const QString number = services.purchaseOrderNumber ? services.purchaseOrderNumber(*recordId) : QString();
-    const QString title = pick(context, QStringLiteral("Receive "), QStringLiteral("Pokea ")) + number;
+    const QString title = ui::l10n(context)->formReceive(number);
     if (navigator != nullptr) {
       navigator->leaveTab(view, TabMove::open(recordTabPage(QStringLiteral("receive-") + *recordId,
                                                             QStringLiteral("/app/purchasing/receiving/") + *recordId,
@@ -141,7 +125,7 @@ void openTovraPage(QWidget* context, const OpenPageServices& services, const QSt
     }
     return;
   }
-  if (const std::optional<OverlayForm> overlay = overlayFormFor(pageId, recordId)) {
+  if (const std::optional<OverlayForm> overlay = overlayFormFor(pageId, recordId, *ui::l10n(context))) {
     showOverlay(context, services, *overlay);
     return;
   }

@@ -10,6 +10,7 @@
 
 #include "app/shell/gates.h"
 #include "app/shell/tab_leave_guard.h"
+#include "app/ui/l10n/localizations.h"
 
 class QWidget;
 
@@ -24,16 +25,17 @@ struct OverlayForm {
   QString pageId;
   std::optional<QString> recordId;
   Frame frame = Frame::dialog;
-  QString title;        // English
-  QString titleSw;      // Swahili
-  QString description;  // English
-  QString descriptionSw;
+  QString title;  // empty: the page's own title
+  QString description;
   bool fitContent = false;
   bool operator==(const OverlayForm&) const = default;
 };
 
-// The overlay form of a page id and optional record id, or none.
-std::optional<OverlayForm> overlayFormFor(const QString& pageId, const std::optional<QString>& recordId);
+// The overlay form of a page id and optional record id, or none; its title
+// and description in the catalogue's language.
+std::optional<OverlayForm> overlayFormFor(
+    const QString& pageId, const std::optional<QString>& recordId,
+    const ui::TovraLocalizations& catalogue = ui::TovraLocalizationsEn());
 
 // What opening a page needs of the rest of the app.
 struct OpenPageServices {

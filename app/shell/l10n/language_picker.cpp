@@ -4,17 +4,15 @@ namespace tovra::app::shell {
 
 LanguagePickerModel languagePickerModel(const ui::TovraLocalizations& catalogue,
                                         const std::optional<QString>& storedCode, bool loading) {
-  const bool swahili = ui::isSwahili(catalogue);
   LanguagePickerModel model;
   model.options = {
-      {QStringLiteral("system"),
-       swahili ? QStringLiteral("Lugha ya kifaa") : QStringLiteral("Device language")},
+      {QStringLiteral("system"), catalogue.languageDevice()},
       {QStringLiteral("en"), QStringLiteral("English")},
       {QStringLiteral("sw"), QStringLiteral("Kiswahili")},
   };
   model.selected = storedCode.value_or(QStringLiteral("system"));
   model.enabled = !loading;
-  model.accessibleName = swahili ? QStringLiteral("Lugha") : QStringLiteral("Language");
+  model.accessibleName = catalogue.languageLabel();
   return model;
 }
 

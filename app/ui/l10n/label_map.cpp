@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/ui/l10n/localizations.h"
-
 namespace tovra::app::ui {
 
 LabelMap::LabelMap(std::initializer_list<LabelRow> rows) {
@@ -24,7 +22,7 @@ QString LabelMap::translate(const TovraLocalizations& catalogue, const QString& 
                             const QString& fallback) const {
   const LabelRow* row = find(key);
   if (row == nullptr) return fallback;
-  return QString::fromUtf16(isSwahili(catalogue) ? row->swahili : row->english);
+  return (catalogue.*(row->text))();
 }
 
 bool isEnglishLocale(const TovraLocalizations& catalogue) {

@@ -4,29 +4,28 @@
 #include <QString>
 #include <initializer_list>
 
+#include "app/ui/l10n/localizations.h"
+
 namespace tovra::app::ui {
 
-class TovraLocalizations;
-
-// One row of a label map: the English text as compared, the English text to
-// show and the Swahili text to show.
+// One row of a label map: the text as compared, and the catalogue text shown
+// for it.
 struct LabelRow {
   const char16_t* key;
-  const char16_t* english;
-  const char16_t* swahili;
+  CatalogueText text;
 };
 
-// A fixed table of captions written in English where they are used, with
-// their Swahili forms. Keys are unique; a key that is not in the table is
-// not translated. Built once, read from the UI thread.
+// A fixed table from English texts, as their callers write or receive them,
+// to their texts in the catalogue. Keys are unique; a key that is not in the
+// table is not translated. Built once, read from the UI thread.
 class LabelMap {
  public:
   LabelMap(std::initializer_list<LabelRow> rows);
 
   // The row for exactly this key, or null.
   const LabelRow* find(const QString& key) const;
-  // The row's Swahili text for the Swahili catalogue, its English text for
-  // any other; the fallback when the key is unknown.
+  // The row's text in the catalogue's language; the fallback when the key is
+  // unknown.
   QString translate(const TovraLocalizations& catalogue, const QString& key, const QString& fallback) const;
   qsizetype size() const { return index_.size(); }
 

@@ -64,13 +64,12 @@ void installLocalizations(QObject* scope, std::shared_ptr<const TovraLocalizatio
 // a new English catalogue when none is installed (or the context is null).
 std::shared_ptr<const TovraLocalizations> l10n(const QObject* context);
 
-// Texts that are not in the catalogue pick their language by this test: the
-// Swahili text exactly when the catalogue is the Swahili one.
+// True exactly when the catalogue is the Swahili one: for what follows the
+// language besides its texts (the locale that writes dates and month names).
 bool isSwahili(const TovraLocalizations& catalogue);
 
-// The English text, or the Swahili one when the catalogue is Swahili.
-inline QString pick(const TovraLocalizations& catalogue, const QString& english, const QString& swahili) {
-  return isSwahili(catalogue) ? swahili : english;
-}
+// A constant text of the catalogue, as a value: tables name their texts by
+// it and read them in the language of the catalogue at hand.
+using CatalogueText = QString (TovraLocalizations::*)() const;
 
 }  // namespace tovra::app::ui

@@ -63,8 +63,8 @@ TEST(Catalogues, BothLanguagesHaveEveryKeyAndArgument) {
       EXPECT_TRUE(en.contains(it.key())) << it.key().toStdString();
     }
   }
-  // The generated catalogue holds every key of the English one.
-  EXPECT_EQ(kTovraLocalizationKeyCount, constants + messages);
+  // The generated catalogue has exactly the keys of the catalogue files.
+  EXPECT_EQ(constants + messages, kTovraLocalizationKeyCount);
 }
 
 struct Case {
@@ -154,6 +154,10 @@ TEST(Catalogues, MessagesPickTheirForms) {
          return c.failureUnknownImportField(QStringLiteral("products"), QStringLiteral("sku"));
        },
        u"unknown import field: products.sku", nullptr},
+      {"results 1", [](const L& c) { return c.paletteResultCount(1); }, u"1 result", u"tokeo 1"},
+      {"results 3", [](const L& c) { return c.paletteResultCount(3); }, u"3 results", u"matokeo 3"},
+      {"Monday", [](const L& c) { return c.paletteWeekday(1); }, u"Mon", u"Jtt"},
+      {"Sunday", [](const L& c) { return c.paletteWeekday(7); }, u"Sun", u"Jpl"},
       {"till full", [](const L& c) { return c.tillFull(); },
        u"This till already has 8 people signed in. Ask someone to log out first.", nullptr},
   };

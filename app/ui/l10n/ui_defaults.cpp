@@ -5,16 +5,16 @@
 namespace tovra::app::ui {
 
 QString uiDefault(const TovraLocalizations& catalogue, const QString& text) {
+  using L = TovraLocalizations;
   static const LabelMap kMap = {
-      {u"Nothing in this window.", u"Nothing in this window.", u"Hakuna kitu katika kipindi hiki."},
-      {u"Nothing to show.", u"Nothing to show.", u"Hakuna cha kuonyesha."},
-      {u"Nothing outstanding.", u"Nothing outstanding.", u"Hakuna kinachodaiwa."},
-      {u"Pick a date", u"Pick a date", u"Chagua tarehe"},
-      {u"Pick a date range", u"Pick a date range", u"Chagua kipindi cha tarehe"},
-      {u"Weight labels and loyalty cards too", u"Weight labels and loyalty cards too",
-       u"Lebo za uzito na kadi za uaminifu pia"},
-      {u"Scan barcode", u"Scan barcode", u"Changanua msimbo pau"},
-      {u"Add", u"Add", u"Ongeza"},
+      {u"Nothing in this window.", &L::uiDefaultNothingInThisWindow},
+      {u"Nothing to show.", &L::uiDefaultNothingToShow},
+      {u"Nothing outstanding.", &L::uiDefaultNothingOutstanding},
+      {u"Pick a date", &L::uiDefaultPickADate},
+      {u"Pick a date range", &L::uiDefaultPickADateRange},
+      {u"Weight labels and loyalty cards too", &L::uiDefaultWeightLabelsAndLoyaltyCardsToo},
+      {u"Scan barcode", &L::uiDefaultScanBarcode},
+      {u"Add", &L::uiDefaultAdd},
   };
   return kMap.translate(catalogue, text, text);
 }
