@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
+
 #include "core/store/functions.h"
+#include "core/store/schema.h"
 #include "core/store/store.h"
 
 namespace tovra::store {
@@ -59,17 +62,66 @@ SqliteResult<bool> guard_set_complete(Connection& connection, const GuardSet& se
   return found != 0;
 }
 
-SqliteResult<void> create_guard_set(Connection& connection, const GuardSet& set) {
-  for (std::string_view table : kGuardedTables) {
-    for (std::string_view op : kTriggerOperations) {
-      std::string sql = fmt::format(
-          "CREATE TRIGGER IF NOT EXISTS {0}{1}_{2} BEFORE {2} ON {3} BEGIN "
-          "SELECT CASE WHEN {4}()=1 THEN 1 ELSE RAISE(ABORT, '{5}') END; END",
-          set.prefix, table, op, quote_identifier(table), set.function, set.message);
-      TOVRA_TRY(connection.exec(sql));
-    }
+// A guard on each of INSERT, UPDATE and DELETE of `table`, named
+// <prefix><table>_<operation>, that aborts with `message` unless the
+// connection's `function`() answers 1.
+void add_guards(std::vector<TriggerDefinition>& out, std::string_view prefix, std::string_view table,
+                std::string_view function, std::string_view message) {
+  for (std::string_view op : kTriggerOperations) {
+    out.push_back(
+        {fmt::format("{}{}_{}", prefix, table, op),
+         fmt::format("BEFORE {0} ON {1} BEGIN SELECT CASE WHEN {2}()=1 THEN 1 ELSE RAISE(ABORT, '{3}') "
+                     "END; END",
+                     op, quote_identifier(table), function, message)});
   }
+}
+
+std::vector<TriggerDefinition> guard_set_triggers(const GuardSet& set) {
+  std::vector<TriggerDefinition> out;
+  for (std::string_view table : kGuardedTables) add_guards(out, set.prefix, table, set.function, set.message);
+  return out;
+}
+
+std::vector<TriggerDefinition> initial_enrollment_triggers() {
+  std::vector<TriggerDefinition> out;
+  for (const TableDescriptor& table : business_tables()) {
+    add_guards(out, "initial_enrollment_", table.name, "tovra_initial_enrollment_guard_version",
+               "Update Tovra to reconcile initial authority enrollment");
+  }
+  return out;
+}
+
+// The authority records that are written once and never changed or removed,
+// and the refusal of a change.
+struct ImmutableRecords {
+  std::string_view table;
+  std::string_view message;
+};
+constexpr ImmutableRecords kImmutableRecords[] = {
+    {"authority_initial_proofs", "Initial enrollment proof is immutable"},
+    {"authority_initial_releases", "Initial release is immutable"},
+    {"authority_freeze_proofs", "Authority freeze proof is immutable"},
+};
+
+std::vector<TriggerDefinition> immutable_record_triggers(const ImmutableRecords& records) {
+  std::vector<TriggerDefinition> out;
+  constexpr std::pair<std::string_view, std::string_view> kRefused[] = {{"update", "UPDATE"},
+                                                                        {"delete", "DELETE"}};
+  for (const auto& [suffix, op] : kRefused) {
+    out.push_back({fmt::format("{}_no_{}", records.table, suffix),
+                   fmt::format("BEFORE {} ON {} BEGIN SELECT RAISE(ABORT,'{}'); END", op, records.table,
+                               records.message)});
+  }
+  return out;
+}
+
+SqliteResult<void> create_triggers(Connection& connection, const std::vector<TriggerDefinition>& triggers) {
+  for (const TriggerDefinition& trigger : triggers) TOVRA_TRY(connection.exec(create_trigger_sql(trigger)));
   return {};
+}
+
+SqliteResult<void> create_guard_set(Connection& connection, const GuardSet& set) {
+  return create_triggers(connection, guard_set_triggers(set));
 }
 
 SqliteResult<void> ensure_guard_set(Connection& connection, const GuardSet& set) {
@@ -188,6 +240,28 @@ SqliteResult<void> upsert_enrollment_floor(Connection& connection, std::string_v
   TOVRA_TRY(stmt.run());
   if (scoped) TOVRA_TRY(ensure_guard_set(connection, kScopeGuards));
   return ensure_guard_set(connection, kRuntimeGuards);
+}
+
+SqliteResult<void> create_initial_enrollment_triggers(Connection& connection) {
+  return create_triggers(connection, initial_enrollment_triggers());
+}
+
+SqliteResult<void> create_immutable_record_triggers(Connection& connection, std::string_view table) {
+  for (const ImmutableRecords& records : kImmutableRecords) {
+    if (records.table == table) return create_triggers(connection, immutable_record_triggers(records));
+  }
+  throw std::logic_error(fmt::format("{} holds no immutable authority records", table));
+}
+
+std::vector<TriggerDefinition> authority_triggers() {
+  std::vector<TriggerDefinition> all = guard_set_triggers(kRuntimeGuards);
+  auto append = [&all](std::vector<TriggerDefinition> more) {
+    for (TriggerDefinition& trigger : more) all.push_back(std::move(trigger));
+  };
+  append(guard_set_triggers(kScopeGuards));
+  append(initial_enrollment_triggers());
+  for (const ImmutableRecords& records : kImmutableRecords) append(immutable_record_triggers(records));
+  return all;
 }
 
 SqliteResult<void> maintain_authority_schema(Connection& connection) {

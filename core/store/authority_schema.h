@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/store/schema_trigger.h"
 #include "core/store/sqlite.h"
 
 namespace tovra::store {
@@ -44,6 +46,20 @@ SqliteResult<void> upsert_enrollment_floor(Connection& connection, std::string_v
 SqliteResult<void> upgrade_authority_scope(Connection& connection, std::string_view table,
                                            std::string_view create_sql,
                                            std::string_view earlier_columns);
+
+// The initial enrollment freeze: on INSERT, UPDATE and DELETE of every
+// business table, a trigger that aborts unless the connection's
+// tovra_initial_enrollment_guard_version() answers 1.
+SqliteResult<void> create_initial_enrollment_triggers(Connection& connection);
+
+// The two triggers that refuse any UPDATE or DELETE of the rows of `table`,
+// one of authority_initial_proofs, authority_initial_releases and
+// authority_freeze_proofs (another table is a programming fault and throws
+// std::logic_error). The table must exist.
+SqliteResult<void> create_immutable_record_triggers(Connection& connection, std::string_view table);
+
+// Every trigger the functions above and the guard sets may create.
+std::vector<TriggerDefinition> authority_triggers();
 
 // The CREATE statements of the floors and freeze-fence tables (with IF NOT
 // EXISTS).

@@ -76,17 +76,18 @@ std::string delete_index_rows(const SearchSource& source) {
          " AND entity_id = old.id;";
 }
 
-std::vector<std::string> trigger_statements(const SearchSource& source) {
+std::vector<TriggerDefinition> source_triggers(const SearchSource& source) {
   const std::string table(source.table);
-  std::vector<std::string> out;
-  out.push_back("CREATE TRIGGER IF NOT EXISTS " + table + "_search_insert AFTER INSERT ON " + table +
-                " WHEN new.deleted_at IS NULL BEGIN INSERT INTO " + std::string(kIndexColumns) + " VALUES (" +
-                index_row_values(source, "new.") + "); END");
-  out.push_back("CREATE TRIGGER IF NOT EXISTS " + table + "_search_delete AFTER DELETE ON " + table +
-                " BEGIN " + delete_index_rows(source) + " END");
-  out.push_back("CREATE TRIGGER IF NOT EXISTS " + table + "_search_update AFTER UPDATE ON " + table +
-                " BEGIN " + delete_index_rows(source) + " INSERT INTO " + std::string(kIndexColumns) +
-                " SELECT " + index_row_values(source, "new.") + " WHERE new.deleted_at IS NULL; END");
+  std::vector<TriggerDefinition> out;
+  out.push_back({table + "_search_insert",
+                 "AFTER INSERT ON " + table + " WHEN new.deleted_at IS NULL BEGIN INSERT INTO " +
+                     std::string(kIndexColumns) + " VALUES (" + index_row_values(source, "new.") + "); END"});
+  out.push_back({table + "_search_delete",
+                 "AFTER DELETE ON " + table + " BEGIN " + delete_index_rows(source) + " END"});
+  out.push_back({table + "_search_update",
+                 "AFTER UPDATE ON " + table + " BEGIN " + delete_index_rows(source) + " INSERT INTO " +
+                     std::string(kIndexColumns) + " SELECT " + index_row_values(source, "new.") +
+                     " WHERE new.deleted_at IS NULL; END"});
   return out;
 }
 
@@ -121,13 +122,21 @@ std::vector<std::string_view> split_at_white_space(std::string_view text) {
 
 }  // namespace
 
+std::vector<TriggerDefinition> workspace_search_triggers() {
+  std::vector<TriggerDefinition> triggers;
+  for (const SearchSource& source : search_catalogue()) {
+    for (TriggerDefinition& trigger : source_triggers(source)) triggers.push_back(std::move(trigger));
+  }
+  return triggers;
+}
+
 SqliteResult<void> ensure_workspace_search_index(Connection& connection) {
   TOVRA_TRY(connection.exec(
       "CREATE VIRTUAL TABLE IF NOT EXISTS workspace_search USING fts5(entity_type UNINDEXED, entity_id "
       "UNINDEXED, "
       "company_id UNINDEXED, name, secondary, tertiary, tokenize = 'unicode61 remove_diacritics 2')"));
-  for (const SearchSource& source : search_catalogue()) {
-    for (const std::string& statement : trigger_statements(source)) TOVRA_TRY(connection.exec(statement));
+  for (const TriggerDefinition& trigger : workspace_search_triggers()) {
+    TOVRA_TRY(connection.exec(create_trigger_sql(trigger)));
   }
   TOVRA_TRY(connection.exec("DELETE FROM workspace_search"));
   for (const SearchSource& source : search_catalogue()) {

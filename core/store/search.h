@@ -11,12 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/store/schema_trigger.h"
 #include "core/store/sqlite.h"
 #include "core/store/store_error.h"
 
 namespace tovra::store {
 
 class Store;
+
+// The nine triggers that keep the index current, three per source table.
+std::vector<TriggerDefinition> workspace_search_triggers();
 
 // Creates the search table and its nine triggers when missing, then rebuilds
 // the whole index from the live (not soft-deleted) source rows. Runs in the

@@ -1,8 +1,7 @@
 #include "core/sync/authority_enrollment.h"
 
-#include <fmt/format.h>
-
 #include "core/domain/authority/reconciliation_scope.h"
+#include "core/store/authority_schema.h"
 #include "core/store/json_text.h"
 #include "core/store/schema.h"
 #include "core/store/store.h"
@@ -35,40 +34,30 @@ constexpr const char* kProofsCreateSql =
     "company_id TEXT NOT NULL,"
     "command_id TEXT NOT NULL,"
     "body TEXT NOT NULL,"
-    "PRIMARY KEY(company_id,command_id));"
-    "CREATE TRIGGER IF NOT EXISTS authority_initial_proofs_no_update BEFORE UPDATE ON authority_initial_proofs "
-    "BEGIN SELECT RAISE(ABORT,'Initial enrollment proof is immutable'); END;"
-    "CREATE TRIGGER IF NOT EXISTS authority_initial_proofs_no_delete BEFORE DELETE ON authority_initial_proofs "
-    "BEGIN SELECT RAISE(ABORT,'Initial enrollment proof is immutable'); END";
+    "PRIMARY KEY(company_id,command_id))";
 
 constexpr const char* kReleasesCreateSql =
     "CREATE TABLE IF NOT EXISTS authority_initial_releases("
     "company_id TEXT NOT NULL,"
     "command_id TEXT NOT NULL,"
     "body TEXT NOT NULL,"
-    "PRIMARY KEY(company_id,command_id));"
-    "CREATE TRIGGER IF NOT EXISTS authority_initial_releases_no_update BEFORE UPDATE ON authority_initial_releases "
-    "BEGIN SELECT RAISE(ABORT,'Initial release is immutable'); END;"
-    "CREATE TRIGGER IF NOT EXISTS authority_initial_releases_no_delete BEFORE DELETE ON authority_initial_releases "
-    "BEGIN SELECT RAISE(ABORT,'Initial release is immutable'); END";
+    "PRIMARY KEY(company_id,command_id))";
+
+// The proofs and releases tables, each with the triggers that keep its rows
+// unchanged once written.
+SqliteResult<void> ensure_proofs_table(Connection& connection) {
+  TOVRA_TRY(connection.exec(kProofsCreateSql));
+  return create_immutable_record_triggers(connection, "authority_initial_proofs");
+}
+
+SqliteResult<void> ensure_releases_table(Connection& connection) {
+  TOVRA_TRY(connection.exec(kReleasesCreateSql));
+  return create_immutable_record_triggers(connection, "authority_initial_releases");
+}
 
 StoreResult<std::int64_t> query_flag(Connection& connection, std::string_view sql,
                                      std::initializer_list<SqlValue> values) {
   return connection.query_int64(sql, values);
-}
-
-SqliteResult<void> create_enrollment_triggers(Connection& connection) {
-  for (const TableDescriptor& table : business_tables()) {
-    for (std::string_view op : {"INSERT", "UPDATE", "DELETE"}) {
-      std::string sql = fmt::format(
-          "CREATE TRIGGER IF NOT EXISTS initial_enrollment_{0}_{1} BEFORE {1} ON {2} BEGIN "
-          "SELECT CASE WHEN tovra_initial_enrollment_guard_version()=1 THEN 1 ELSE "
-          "RAISE(ABORT, 'Update Tovra to reconcile initial authority enrollment') END; END",
-          table.name, op, quote_identifier(table.name));
-      TOVRA_TRY(connection.exec(sql));
-    }
-  }
-  return {};
 }
 
 StoreResult<void> freeze_in_savepoint(Store& store, std::string_view command_id) {
@@ -135,7 +124,7 @@ StoreResult<void> freeze_in_savepoint(Store& store, std::string_view command_id)
   stmt.bind(1, store.company_id()).bind(2, *family).bind(3, command_id).bind(4, *enrollment_id);
   stmt.bind(5, hub).bind(6, incarnation).bind(7, now_rfc3339());
   TOVRA_TRY(stmt.run());
-  TOVRA_TRY(create_enrollment_triggers(connection));
+  TOVRA_TRY(create_initial_enrollment_triggers(connection));
   return {};
 }
 
@@ -184,7 +173,7 @@ StoreResult<nlohmann::json> prove_in_savepoint(Store& store, std::string_view co
 StoreResult<void> record_in_savepoint(Store& store, std::string_view command_id, const nlohmann::json& release,
                                       std::string_view incarnation, std::string_view device_id) {
   Connection& connection = store.connection();
-  TOVRA_TRY(connection.exec(kReleasesCreateSql));
+  TOVRA_TRY(ensure_releases_table(connection));
   {
     auto stmt = TOVRA_TRY(
         connection.cached("SELECT body FROM authority_initial_releases WHERE company_id=?1 AND command_id=?2"));
@@ -298,7 +287,7 @@ StoreResult<nlohmann::json> prepare_initial_enrollment_proof(Store& store, std::
       store, {.in_transaction = "Prepare initial enrollment proof outside a business transaction.",
               .no_identity = "Verify this hub before proving enrollment.",
               .from_snapshot = "Only the original hub can prove its enrollment freeze."}));
-  TOVRA_TRY(store.connection().exec(kProofsCreateSql));
+  TOVRA_TRY(ensure_proofs_table(store.connection()));
   auto stored = TOVRA_TRY(
       load_stored_proof(store, "authority_initial_proofs", command_id, "Stored enrollment proof is unreadable."));
   if (stored) {
@@ -318,7 +307,7 @@ StoreResult<nlohmann::json> prepare_initial_enrollment_proof(Store& store, std::
 StoreResult<nlohmann::json> build_initial_enrollment_proof(Store& store, std::string_view command_id,
                                                            std::string_view device_id,
                                                            std::string_view incarnation) {
-  TOVRA_TRY(store.connection().exec(kProofsCreateSql));
+  TOVRA_TRY(ensure_proofs_table(store.connection()));
   TOVRA_TRY(ensure_cloud_command_inbox(store.connection()));
   return store_in_savepoint(store, [&] { return prove_in_savepoint(store, command_id, device_id, incarnation); });
 }
@@ -354,7 +343,7 @@ StoreResult<std::vector<std::string>> initial_enrollments_awaiting_release(Store
   TOVRA_TRY(require_owning_hub(store, device_id));
   Connection& connection = store.connection();
   if (!TOVRA_TRY(connection.table_exists("authority_initial_fences"))) return std::vector<std::string>{};
-  TOVRA_TRY(connection.exec(kReleasesCreateSql));
+  TOVRA_TRY(ensure_releases_table(connection));
   std::string incarnation = TOVRA_TRY(require_device_identity(store, device_id));
   TOVRA_TRY(ensure_cloud_command_inbox(connection));
   return connection.query_texts(

@@ -1,6 +1,7 @@
 #include "core/sync/authority_grants.h"
 
 #include "core/domain/authority/operation_authority.h"
+#include "core/store/authority_schema.h"
 #include "core/store/json_text.h"
 #include "core/store/store.h"
 #include "core/store/stored_json.h"
@@ -30,11 +31,14 @@ constexpr const char* kFreezeProofsCreateSql =
     "company_id TEXT NOT NULL,"
     "command_id TEXT NOT NULL,"
     "body TEXT NOT NULL,"
-    "PRIMARY KEY(company_id,command_id));"
-    "CREATE TRIGGER IF NOT EXISTS authority_freeze_proofs_no_update BEFORE UPDATE ON authority_freeze_proofs "
-    "BEGIN SELECT RAISE(ABORT,'Authority freeze proof is immutable'); END;"
-    "CREATE TRIGGER IF NOT EXISTS authority_freeze_proofs_no_delete BEFORE DELETE ON authority_freeze_proofs "
-    "BEGIN SELECT RAISE(ABORT,'Authority freeze proof is immutable'); END";
+    "PRIMARY KEY(company_id,command_id))";
+
+// The freeze proofs table with the triggers that keep its rows unchanged once
+// written.
+SqliteResult<void> ensure_freeze_proofs_table(Connection& connection) {
+  TOVRA_TRY(connection.exec(kFreezeProofsCreateSql));
+  return create_immutable_record_triggers(connection, "authority_freeze_proofs");
+}
 
 constexpr std::string_view kFencesEarlierColumns =
     "company_id,operation_family,authority_epoch,device_id,incarnation,command_id,frozen_at";
@@ -238,7 +242,7 @@ StoreResult<nlohmann::json> prepare_freeze_proof(Store& store, std::string_view 
       TOVRA_TRY(require_original_hub(store, {.in_transaction = "Prepare freeze proof outside a business transaction.",
                                              .no_identity = "Verified hub identity required.",
                                              .from_snapshot = "Only the owning hub can prove its freeze."}));
-  TOVRA_TRY(store.connection().exec(kFreezeProofsCreateSql));
+  TOVRA_TRY(ensure_freeze_proofs_table(store.connection()));
   auto stored = TOVRA_TRY(
       load_stored_proof(store, "authority_freeze_proofs", command_id, "Stored freeze proof is unreadable."));
   if (stored) {
@@ -292,7 +296,7 @@ StoreResult<void> commit_authority_freeze(Store& store, std::string_view command
 
 StoreResult<nlohmann::json> build_freeze_proof(Store& store, std::string_view command_id,
                                                std::string_view device_id, std::string_view incarnation) {
-  TOVRA_TRY(store.connection().exec(kFreezeProofsCreateSql));
+  TOVRA_TRY(ensure_freeze_proofs_table(store.connection()));
   return store_in_savepoint(store, [&] { return prove_in_savepoint(store, command_id, device_id, incarnation); });
 }
 
