@@ -79,6 +79,9 @@ TEST_F(RegistryTest, OpenFailuresCarryTheStoreText) {
             "This workspace needs a newer Tovra version. Update the app before opening it.");
   EXPECT_NE(error_of(open_workspace_store((dir_.path() / "no-such-folder" / "x.db").string(), "c")),
             "(success)");
+  // A refusal of the open itself reaches the app word for word.
+  EXPECT_EQ(error_of(open_workspace_store("", "c")),
+            "The workspace path is empty. Give the path of the workspace file.");
 }
 
 TEST_F(RegistryTest, BridgeTransactionLifecycle) {

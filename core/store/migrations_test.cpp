@@ -157,8 +157,8 @@ TEST(Migrations, LineSourceLocationsComeFromTheOrdersCurrentSnapshot) {
 }
 
 // Stop points: a failure early in the steps (an add that meets an existing
-// column), and one in the common tail (the refresh queue is a view, so
-// queueing fails). Either way the old version and content stay.
+// column), and one in the common tail (the refresh queue lacks its key
+// column, so queueing fails). Either way the old version and content stay.
 TEST(Migrations, AFailureLeavesTheOldVersionAndContentIntact) {
   struct StopPoint {
     const char* name;
@@ -168,8 +168,8 @@ TEST(Migrations, AFailureLeavesTheOldVersionAndContentIntact) {
   } stops[] = {
       {"duplicate added column", 16, "ALTER TABLE stock_movements ADD COLUMN sublocation_id TEXT NULL",
        "duplicate column name: sublocation_id"},
-      {"common tail", 30, "CREATE VIEW sync_column_refresh AS SELECT 'x' AS table_name, 0 AS attempts",
-       "Cannot add a column to a view"},
+      {"common tail", 30, "CREATE TABLE sync_column_refresh(x TEXT)",
+       "table sync_column_refresh has no column named table_name"},
   };
   for (const auto& stop : stops) {
     SCOPED_TRACE(stop.name);

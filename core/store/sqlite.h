@@ -143,9 +143,9 @@ class Statement {
 
 class Connection {
  public:
-  // Flags of a store connection: read-write, create, URI names, no mutex.
-  static constexpr int kStoreOpenFlags =
-      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  // Flags of a store connection: read-write, create, no mutex. Names are
+  // plain file paths, never URIs (see workspace_file.h).
+  static constexpr int kStoreOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   static constexpr std::size_t kStatementCacheSize = 16;
 
   Connection();

@@ -7,6 +7,7 @@
 #include "core/store/lookup_indexes.h"
 #include "core/store/migrations.h"
 #include "core/store/schema.h"
+#include "core/store/workspace_file.h"
 
 namespace tovra::store {
 
@@ -24,22 +25,28 @@ SqliteResult<void> configure_connection(Connection& connection) {
 }  // namespace
 
 StoreResult<Connection> store_open(const std::string& path) {
+  TOVRA_TRY(require_workspace_path(path));
   auto connection = TOVRA_TRY(Connection::open(path, Connection::kStoreOpenFlags));
   TOVRA_TRY(configure_connection(connection));
+  TOVRA_TRY(require_writable_workspace(connection, path));
   const std::int64_t version = TOVRA_TRY(connection.user_version());
   if (version > SCHEMA_VERSION) {
     return std::unexpected(StoreError(sqlite_error(SQLITE_ERROR, std::string(kNewerWorkspaceMessage))));
   }
+  // A negative user_version was never written by this system; treating it as
+  // an empty database would build the schema over unknown tables, so it is
+  // read as 0 only when it is 0.
+  if (version < 0) {
+    return std::unexpected(StoreError(sqlite_error(
+        SQLITE_ERROR, "This workspace file has an unknown schema version and cannot be opened.")));
+  }
+  if (version == 0) TOVRA_TRY(require_empty_database(connection, path));
+  TOVRA_TRY(require_known_schema_objects(connection, path));
+  // Every check above only reads, so a refused file stays as it was; the
+  // first write comes below.
   if (version == SCHEMA_VERSION) {
     TOVRA_TRY(ensure_current_schema_columns(connection, false));
-  } else if (version <= 0) {
-    // A negative user_version was never written by this system; treating it
-    // as an empty database would build the schema over unknown tables, so it
-    // is read as 0 only when it is 0.
-    if (version < 0) {
-      return std::unexpected(StoreError(sqlite_error(
-          SQLITE_ERROR, "This workspace file has an unknown schema version and cannot be opened.")));
-    }
+  } else if (version == 0) {
     TOVRA_TRY(create_fresh_schema(connection));
   } else {
     TOVRA_TRY(migrate_schema(connection, version));
@@ -68,6 +75,7 @@ StoreResult<Store> store_open_in_memory(std::string company_id) {
 }
 
 StoreResult<WorkspaceInspection> inspect_workspace(const std::string& path) {
+  TOVRA_TRY(require_workspace_path(path));
   auto connection = TOVRA_TRY(Connection::open(path, SQLITE_OPEN_READONLY));
   WorkspaceInspection inspection;
   inspection.schema_version = TOVRA_TRY(connection.user_version());

@@ -128,7 +128,8 @@ class TrustedApplyScope {
 
 // Opens (creating when missing) the database at `path` and brings its schema
 // to SCHEMA_VERSION: fresh schema for user_version 0, migrations for 1..45,
-// the column check for 46; a newer version is refused before any write.
+// the column check for 46; a newer version, and a file that may not be a
+// workspace (workspace_file.h), are refused before any write.
 StoreResult<Connection> store_open(const std::string& path);
 
 // Registers the store's SQL functions on the connection and wraps it. A
