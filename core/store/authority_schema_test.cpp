@@ -84,6 +84,31 @@ TEST_F(AuthoritySchemaTest, GuardTriggersRefuseOtherBuilds) {
   }
 }
 
+// The guard functions are innocuous, so the guards work even on a
+// connection that does not trust the schema: this build's writes pass, and
+// another build's are still refused.
+TEST_F(AuthoritySchemaTest, GuardsRunWhereTheSchemaIsNotTrusted) {
+  insert_authority("auth-1", "stock", kHub, 1, "loc-1");
+  reopen();
+  ASSERT_TRUE(create_initial_enrollment_triggers(db()));
+  auto distrust = [](Connection& c) {
+    ASSERT_EQ(sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr), SQLITE_OK);
+  };
+  distrust(db());
+  exec("UPDATE operation_authorities SET version=version+1");
+
+  auto other = Connection::open((dir_.path() / "workspace.sqlite").string());
+  ASSERT_TRUE(other);
+  distrust(*other);
+  ASSERT_TRUE(register_guard_version_functions(*other));
+  sqlite3_create_function(
+      other->handle(), "tovra_initial_enrollment_guard_version", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
+      [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 2); }, nullptr, nullptr);
+  auto refused = other->exec("UPDATE operation_authorities SET version=version+1");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "Update Tovra to reconcile initial authority enrollment");
+}
+
 TEST_F(AuthoritySchemaTest, FloorOnlyRises) {
   struct Step {
     const char* authority;

@@ -11,7 +11,10 @@ namespace tovra::store {
 
 namespace {
 
-constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+// Every function here reads only its arguments and changes nothing, so it
+// is innocuous: the schema may call it even where the schema is not trusted
+// (the authority guard triggers call the guard-version functions).
+constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
 
 // A TEXT argument that is valid UTF-8; anything else counts as "".
 std::string_view text_arg(sqlite3_value* value) {

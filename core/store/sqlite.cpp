@@ -268,6 +268,13 @@ SqliteResult<Connection> Connection::open(const std::string& path, int flags) {
   }
   sqlite3_extended_result_codes(db, 1);
   c.impl_->db = db;
+  // The schema stays trusted: the search index's triggers write to an FTS5
+  // table, which this SQLite does not mark innocuous, so they would fail with
+  // it off. Trust rests on the store's open instead, which refuses any
+  // trigger or view it did not make (workspace_file.h).
+  rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
+  if (rc != SQLITE_OK) return std::unexpected(sqlite_error(db, rc));
   return c;
 }
 

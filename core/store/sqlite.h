@@ -155,6 +155,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
+  // Every connection runs in SQLite's defensive mode: no SQL can corrupt
+  // the file on purpose (writable_schema, sqlite_dbpage, shadow tables).
   static SqliteResult<Connection> open(const std::string& path, int flags = kStoreOpenFlags);
 
   explicit operator bool() const;
