@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Tovra needs.
-# Skips apt entirely when everything is already there.
+# Installs every Debian 12 package that building, running and testing Tovra
+# needs, then the theme's fonts (Outfit and Geist come from npm, not Debian).
+# Skips apt entirely when everything is already there, and the fonts when
+# they were made before.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3 git
@@ -11,7 +14,11 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libqrencode-dev libzxing-dev libavahi-client-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  woff2 python3-fonttools fonts-dejavu-core
 )
+# Debian's npm, unless an npm is already there (a Node.js from elsewhere
+# conflicts with Debian's package).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,10 +26,26 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The fonts the build embeds: .cache/fonts/ttf, listed in its fonts.txt (the
+# build reads that list). Versions are pinned so every machine embeds the
+# same files.
+fonts=$root/.cache/fonts
+if [ ! -f "$fonts/ttf/fonts.txt" ]; then
+  echo "Making the theme's fonts in $fonts"
+  mkdir -p "$fonts/npm"
+  npm install --prefix "$fonts/npm" --no-audit --no-fund --ignore-scripts --no-save \
+    @fontsource/outfit@5.3.0 geist@1.10.0
+  rm -rf "$fonts/ttf.partial"
+  # The system python3: it has Debian's fontTools, whatever else is on PATH.
+  /usr/bin/python3 "$root/scripts/make_fonts.py" "$fonts/npm" "$fonts/ttf.partial"
+  rm -rf "$fonts/ttf"
+  mv "$fonts/ttf.partial" "$fonts/ttf"
+fi

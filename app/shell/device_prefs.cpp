@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ std::optional<std::string> parseLanguageCode(std::string_view text) {
   return std::nullopt;
 }
 
-DevicePreferences DevicePreferences::fromJson(const json& o) {
+DevicePreferences DevicePreferences::fromJson(const json& o, bool* typographyDamaged) {
   if (!o.is_object()) throw std::invalid_argument("device preferences are not a JSON object");
   DevicePreferences p;
   p.lastLocalUserId = strictText(o, "lastLocalUserId");
@@ -134,7 +135,7 @@ DevicePreferences DevicePreferences::fromJson(const json& o) {
   }
   if (const json* v = tolerant(o, "askEntryChoice"); v && *v == true) p.askEntryChoice = true;
   if (const json* v = tolerant(o, "typography"))
-    p.typography = ui::TovraTypography::fromJson(nlohmann::json(*v));
+    p.typography = ui::TovraTypography::fromJson(nlohmann::json(*v), typographyDamaged);
   p.updateSnoozeKey = strictText(o, "updateSnoozeKey");
   if (const json* v = tolerant(o, "updateSnoozeUntil"); v && v->is_string()) {
     QDateTime t = QDateTime::fromString(QString::fromStdString(v->get<std::string>()), Qt::ISODateWithMs);
@@ -205,7 +206,12 @@ DevicePreferences loadDevicePreferences(const QString& path, bool* unreadable) {
   try {
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("unreadable");
     const QByteArray bytes = file.readAll();
-    return DevicePreferences::fromJson(json::parse(bytes.constData(), bytes.constData() + bytes.size()));
+    bool damaged = false;
+    DevicePreferences read = DevicePreferences::fromJson(
+        json::parse(bytes.constData(), bytes.constData() + bytes.size()), &damaged);
+    if (damaged)
+      qWarning().noquote() << "Damaged typography fields in" << path << "fell back to their defaults";
+    return read;
   } catch (const std::exception&) {
     if (unreadable) *unreadable = true;
     return {};
@@ -233,50 +239,56 @@ DevicePreferences DevicePreferencesController::current() const {
   return {};
 }
 
-void DevicePreferencesController::write(const std::function<void(DevicePreferences&)>& update) {
+PrefsSaved DevicePreferencesController::write(const std::function<void(DevicePreferences&)>& update) {
   DevicePreferences next = current();
   update(next);
   const std::string text = next.toJsonText();
+  // The change holds for this run whether or not the file takes it.
   setState(AsyncValue<DevicePreferences>::data(std::move(next)));
-  // Failures to write never reach the user: the change holds for this run.
+  const auto failed = [this](const QString& why) -> PrefsSaved {
+    const QString error = "Could not save the device preferences to " + path_ + ": " + why;
+    qWarning().noquote() << error;
+    return std::unexpected(error);
+  };
+  if (path_.isEmpty()) return failed("no file is set");
   const QFileInfo info(path_);
-  if (path_.isEmpty() || !QDir().mkpath(info.absolutePath())) return;
+  if (!QDir().mkpath(info.absolutePath())) return failed("the folder cannot be made");
   QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(text.data(), static_cast<qint64>(text.size()));
-  if (file.commit()) syncFolder(info.absolutePath());
+  if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+      !file.commit())
+    return failed(file.errorString());
+  syncFolder(info.absolutePath());
+  return {};
 }
 
-void DevicePreferencesController::setTouchKeypad(bool v) {
-  write([&](auto& p) { p.touchKeypad = v; });
+PrefsSaved DevicePreferencesController::setTouchKeypad(bool v) {
+  return write([&](auto& p) { p.touchKeypad = v; });
 }
 
-void DevicePreferencesController::setLanguageCode(std::optional<std::string> code) {
-  if (!code) {
-    write([](auto& p) { p.languageCode.reset(); });
-    return;
-  }
+PrefsSaved DevicePreferencesController::setLanguageCode(std::optional<std::string> code) {
+  if (!code) return write([](auto& p) { p.languageCode.reset(); });
   auto parsed = parseLanguageCode(*code);
   if (!parsed) throw std::invalid_argument("Unsupported language: " + *code);
-  write([&](auto& p) { p.languageCode = parsed; });
+  return write([&](auto& p) { p.languageCode = parsed; });
 }
 
-void DevicePreferencesController::setTypography(ui::TovraTypography v) {
-  write([&](auto& p) { p.typography = v; });
+PrefsSaved DevicePreferencesController::setTypography(ui::TovraTypography v) {
+  return write([&](auto& p) { p.typography = v; });
 }
-void DevicePreferencesController::setScanSounds(bool v) {
-  write([&](auto& p) { p.scanSounds = v; });
+PrefsSaved DevicePreferencesController::setScanSounds(bool v) {
+  return write([&](auto& p) { p.scanSounds = v; });
 }
-void DevicePreferencesController::setHaptics(bool v) {
-  write([&](auto& p) { p.haptics = v; });
+PrefsSaved DevicePreferencesController::setHaptics(bool v) {
+  return write([&](auto& p) { p.haptics = v; });
 }
-void DevicePreferencesController::setOnlineOrderNotify(bool v) {
-  write([&](auto& p) { p.onlineOrderNotify = v; });
+PrefsSaved DevicePreferencesController::setOnlineOrderNotify(bool v) {
+  return write([&](auto& p) { p.onlineOrderNotify = v; });
 }
 
-void DevicePreferencesController::recordCloudHandshake(const std::string& companyId,
-                                                       const std::string& decision) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::recordCloudHandshake(const std::string& companyId,
+                                                             const std::string& decision) {
+  return write([&](auto& p) {
     auto it = std::ranges::find(p.cloudHandshakes, companyId, &std::pair<std::string, std::string>::first);
     if (it != p.cloudHandshakes.end())
       it->second = decision;
@@ -285,59 +297,59 @@ void DevicePreferencesController::recordCloudHandshake(const std::string& compan
   });
 }
 
-void DevicePreferencesController::rememberLastLocalUser(std::optional<std::string> userId) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::rememberLastLocalUser(std::optional<std::string> userId) {
+  return write([&](auto& p) {
     if (userId) p.lastLocalUserId = userId;
   });
 }
 
-void DevicePreferencesController::dismissPicturesBanner() {
-  write([](auto& p) { p.picturesBannerDismissed = true; });
+PrefsSaved DevicePreferencesController::dismissPicturesBanner() {
+  return write([](auto& p) { p.picturesBannerDismissed = true; });
 }
-void DevicePreferencesController::dismissSetupGuide() {
-  write([](auto& p) { p.setupGuideDismissed = true; });
+PrefsSaved DevicePreferencesController::dismissSetupGuide() {
+  return write([](auto& p) { p.setupGuideDismissed = true; });
 }
 
-void DevicePreferencesController::snoozeStoreUpdate(std::string key, QDateTime until) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::snoozeStoreUpdate(std::string key, QDateTime until) {
+  return write([&](auto& p) {
     p.updateSnoozeKey = key;
     p.updateSnoozeUntil = until;
   });
 }
 
-void DevicePreferencesController::setPosLocation(std::optional<std::string> id) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::setPosLocation(std::optional<std::string> id) {
+  return write([&](auto& p) {
     if (id) p.posLocationId = id;
   });
 }
 
-void DevicePreferencesController::setKeypadBubble(std::optional<FractionPoint> point) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::setKeypadBubble(std::optional<FractionPoint> point) {
+  return write([&](auto& p) {
     if (point) p.keypadBubble = point;
   });
 }
 
-void DevicePreferencesController::setKeypadPanel(std::optional<FractionPoint> point) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::setKeypadPanel(std::optional<FractionPoint> point) {
+  return write([&](auto& p) {
     if (point) p.keypadPanel = point;
   });
 }
 
-void DevicePreferencesController::togglePosFavorite(const std::string& id) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::togglePosFavorite(const std::string& id) {
+  return write([&](auto& p) {
     if (!p.posFavoriteProductIds.erase(id)) p.posFavoriteProductIds.insert(id);
   });
 }
 
-void DevicePreferencesController::setPosCatalogueLayout(PosCatalogueLayout v) {
-  write([&](auto& p) { p.posCatalogueLayout = v; });
+PrefsSaved DevicePreferencesController::setPosCatalogueLayout(PosCatalogueLayout v) {
+  return write([&](auto& p) { p.posCatalogueLayout = v; });
 }
-void DevicePreferencesController::setPosTileSize(PosTileSize v) {
-  write([&](auto& p) { p.posTileSize = v; });
+PrefsSaved DevicePreferencesController::setPosTileSize(PosTileSize v) {
+  return write([&](auto& p) { p.posTileSize = v; });
 }
 
-void DevicePreferencesController::setAskEntryChoice(bool ask, std::optional<EntryChoice> remember) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::setAskEntryChoice(bool ask, std::optional<EntryChoice> remember) {
+  return write([&](auto& p) {
     p.askEntryChoice = ask;
     if (ask)
       p.entryChoice.reset();
@@ -346,8 +358,8 @@ void DevicePreferencesController::setAskEntryChoice(bool ask, std::optional<Entr
   });
 }
 
-void DevicePreferencesController::setEntryChoice(std::optional<EntryChoice> choice) {
-  write([&](auto& p) {
+PrefsSaved DevicePreferencesController::setEntryChoice(std::optional<EntryChoice> choice) {
+  return write([&](auto& p) {
     if (choice) {
       p.entryChoice = choice;
       p.askEntryChoice = false;
@@ -357,20 +369,20 @@ void DevicePreferencesController::setEntryChoice(std::optional<EntryChoice> choi
   });
 }
 
-void DevicePreferencesController::setStartAtLogin(bool v) {
-  write([&](auto& p) { p.startAtLogin = v; });
+PrefsSaved DevicePreferencesController::setStartAtLogin(bool v) {
+  return write([&](auto& p) { p.startAtLogin = v; });
 }
-void DevicePreferencesController::setKeepInTray(bool v) {
-  write([&](auto& p) { p.keepInTray = v; });
+PrefsSaved DevicePreferencesController::setKeepInTray(bool v) {
+  return write([&](auto& p) { p.keepInTray = v; });
 }
-void DevicePreferencesController::markPushPromptSeen() {
-  write([](auto& p) { p.pushPromptSeen = true; });
+PrefsSaved DevicePreferencesController::markPushPromptSeen() {
+  return write([](auto& p) { p.pushPromptSeen = true; });
 }
-void DevicePreferencesController::markPicturesPromptSeen() {
-  write([](auto& p) { p.picturesPromptSeen = true; });
+PrefsSaved DevicePreferencesController::markPicturesPromptSeen() {
+  return write([](auto& p) { p.picturesPromptSeen = true; });
 }
-void DevicePreferencesController::setMenuPinned(bool v) {
-  write([&](auto& p) { p.menuPinned = v; });
+PrefsSaved DevicePreferencesController::setMenuPinned(bool v) {
+  return write([&](auto& p) { p.menuPinned = v; });
 }
 
 Provider<QString> devicePrefsFileProvider("devicePrefsFileProvider",

@@ -8,9 +8,12 @@
 // Writes go to a temporary file that is renamed over device.json, one after
 // another in the order of the changes, so the last change is what stays.
 // A file that cannot be read is kept beside it as device.json.unreadable
-// before the next write replaces it.
+// before the next write replaces it. A write that fails keeps the change for
+// this run and answers why it was not saved; the caller must not show it as
+// saved.
 #include <QDateTime>
 #include <QString>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,7 +68,9 @@ struct DevicePreferences {
 
   // Reads the decoded object; throws std::invalid_argument when a strict key
   // holds a value of the wrong JSON type (the caller then uses the defaults).
-  static DevicePreferences fromJson(const nlohmann::ordered_json& object);
+  // The typography is read field by field: a damaged field falls back to its
+  // standard value alone and sets `typographyDamaged`.
+  static DevicePreferences fromJson(const nlohmann::ordered_json& object, bool* typographyDamaged = nullptr);
   nlohmann::ordered_json toJson() const;
   std::string toJsonText() const;
 };
@@ -80,6 +85,9 @@ DevicePreferences loadDevicePreferences(const QString& path, bool* unreadable = 
 // The per-user application-support folder's device.json.
 QString defaultDevicePrefsPath();
 
+// Whether a change reached the file: the error says what failed where.
+using PrefsSaved = std::expected<void, QString>;
+
 class DevicePreferencesController : public Notifier<AsyncValue<DevicePreferences>> {
  public:
   AsyncValue<DevicePreferences> build(Ref& ref) override;
@@ -87,35 +95,35 @@ class DevicePreferencesController : public Notifier<AsyncValue<DevicePreferences
   // The current record, or the default record while none is loaded.
   DevicePreferences current() const;
 
-  void setTouchKeypad(bool value);
+  PrefsSaved setTouchKeypad(bool value);
   // none clears; "en"/"sw" (after parsing) sets; anything else throws
   // std::invalid_argument("Unsupported language: <code>") and changes nothing.
-  void setLanguageCode(std::optional<std::string> code);
-  void setTypography(ui::TovraTypography value);
-  void setScanSounds(bool value);
-  void setHaptics(bool value);
-  void setOnlineOrderNotify(bool value);
-  void recordCloudHandshake(const std::string& companyId, const std::string& decision);
-  void rememberLastLocalUser(std::optional<std::string> userId);
-  void dismissPicturesBanner();
-  void dismissSetupGuide();
-  void snoozeStoreUpdate(std::string key, QDateTime until);
-  void setPosLocation(std::optional<std::string> locationId);
-  void setKeypadBubble(std::optional<FractionPoint> point);
-  void setKeypadPanel(std::optional<FractionPoint> point);
-  void togglePosFavorite(const std::string& productId);
-  void setPosCatalogueLayout(PosCatalogueLayout value);
-  void setPosTileSize(PosTileSize value);
-  void setAskEntryChoice(bool ask, std::optional<EntryChoice> remember = std::nullopt);
-  void setEntryChoice(std::optional<EntryChoice> choice);
-  void setStartAtLogin(bool value);
-  void setKeepInTray(bool value);
-  void markPushPromptSeen();
-  void markPicturesPromptSeen();
-  void setMenuPinned(bool value);
+  PrefsSaved setLanguageCode(std::optional<std::string> code);
+  PrefsSaved setTypography(ui::TovraTypography value);
+  PrefsSaved setScanSounds(bool value);
+  PrefsSaved setHaptics(bool value);
+  PrefsSaved setOnlineOrderNotify(bool value);
+  PrefsSaved recordCloudHandshake(const std::string& companyId, const std::string& decision);
+  PrefsSaved rememberLastLocalUser(std::optional<std::string> userId);
+  PrefsSaved dismissPicturesBanner();
+  PrefsSaved dismissSetupGuide();
+  PrefsSaved snoozeStoreUpdate(std::string key, QDateTime until);
+  PrefsSaved setPosLocation(std::optional<std::string> locationId);
+  PrefsSaved setKeypadBubble(std::optional<FractionPoint> point);
+  PrefsSaved setKeypadPanel(std::optional<FractionPoint> point);
+  PrefsSaved togglePosFavorite(const std::string& productId);
+  PrefsSaved setPosCatalogueLayout(PosCatalogueLayout value);
+  PrefsSaved setPosTileSize(PosTileSize value);
+  PrefsSaved setAskEntryChoice(bool ask, std::optional<EntryChoice> remember = std::nullopt);
+  PrefsSaved setEntryChoice(std::optional<EntryChoice> choice);
+  PrefsSaved setStartAtLogin(bool value);
+  PrefsSaved setKeepInTray(bool value);
+  PrefsSaved markPushPromptSeen();
+  PrefsSaved markPicturesPromptSeen();
+  PrefsSaved setMenuPinned(bool value);
 
  private:
-  void write(const std::function<void(DevicePreferences&)>& update);
+  PrefsSaved write(const std::function<void(DevicePreferences&)>& update);
   QString path_;
 };
 

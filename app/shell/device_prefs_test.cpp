@@ -80,9 +80,32 @@ TEST(DevicePreferencesFormat, TolerantKeysFallBackPerKey) {
 
 TEST(DevicePreferencesFormat, StrictKeysOfTheWrongTypeFailTheWholeRead) {
   for (const char* file : {R"({"touchKeypad":"yes"})", R"({"posFavoriteProductIds":"a"})", R"({"haptics":1})",
-                           R"({"lastLocalUserId":5})", R"({"typography":{"title":{"size":"big"}}})", "[]"}) {
+                           R"({"lastLocalUserId":5})", "[]"}) {
     EXPECT_THROW(DevicePreferences::fromJson(json::parse(file)), std::invalid_argument) << file;
   }
+}
+
+// One typography field of the wrong type once reset every preference; now it
+// falls back alone and the rest of the file is kept.
+TEST(DevicePreferencesFormat, ADamagedTypographyFieldCostsOnlyItself) {
+  const char* file = R"({"languageCode":"sw","menuPinned":true,)"
+                     R"("typography":{"title":{"size":"big","face":"geist","weight":"medium"},)"
+                     R"("interface":{"size":15,"face":7},"figures":{"weight":["x"],"size":11}}})";
+  bool damaged = false;
+  const DevicePreferences p = DevicePreferences::fromJson(json::parse(file), &damaged);
+  EXPECT_TRUE(damaged);
+  EXPECT_EQ(p.languageCode, "sw");
+  EXPECT_TRUE(p.menuPinned);
+  const ui::TovraTypography standard;
+  EXPECT_EQ(p.typography.title,
+            (ui::TovraFontRole{"geist", standard.title.size, ui::TovraFontWeight::medium}));
+  EXPECT_EQ(p.typography.interface, (ui::TovraFontRole{"outfit", 15, ui::TovraFontWeight::regular}));
+  EXPECT_EQ(p.typography.figures, (ui::TovraFontRole{"outfit-tabular", 11, ui::TovraFontWeight::regular}));
+  EXPECT_EQ(p.typography.chrome, standard.chrome);
+
+  damaged = false;
+  DevicePreferences::fromJson(json::parse(R"({"typography":{"title":{"size":20}}})"), &damaged);
+  EXPECT_FALSE(damaged);
 }
 
 TEST(DevicePreferencesFormat, RoundTripsEveryField) {
@@ -171,6 +194,24 @@ TEST_F(DevicePreferencesControllerTest, WriteFailureKeepsTheChangeInMemory) {
   auto c = container();
   c.notifier(devicePreferencesProvider)->setScanSounds(false);
   EXPECT_FALSE(c.read(scanSoundsProvider));
+}
+
+// A write that fails is answered as a failure, not as saved.
+TEST_F(DevicePreferencesControllerTest, WriteFailureIsReported) {
+  std::filesystem::create_directories(dir_.path());
+  writeFile(dir_.path() / "support", "a file where the folder should be");
+  auto c = container();
+  ui::TovraTypography bigger;
+  bigger.interface.size = 15;
+  const PrefsSaved failed = c.notifier(devicePreferencesProvider)->setTypography(bigger);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_TRUE(failed.error().contains(QString::fromStdString(file().string())))
+      << failed.error().toStdString();
+  EXPECT_EQ(c.read(typographyProvider), bigger);
+
+  std::filesystem::remove(dir_.path() / "support");
+  EXPECT_TRUE(c.notifier(devicePreferencesProvider)->setTypography(bigger).has_value());
+  EXPECT_EQ(DevicePreferences::fromJson(json::parse(readFile(file()))).typography, bigger);
 }
 
 TEST(PlatformDefaults, LoginAndTrayFollowTheHostPlatform) {

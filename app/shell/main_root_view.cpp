@@ -25,29 +25,9 @@
 #include "app/shell/tabs.h"
 #include "app/shell/theme_mode.h"
 #include "app/shell/window_frame.h"
+#include "app/ui/tovra_theme.h"
 
 namespace tovra::app::shell {
-
-QPalette tovraPalette(bool dark) {
-  QPalette p;
-  const QColor surface = dark ? QColor(0x11, 0x14, 0x18) : QColor(0xF7, 0xF8, 0xFA);
-  const QColor base = dark ? QColor(0x1A, 0x1E, 0x24) : QColor(0xFF, 0xFF, 0xFF);
-  const QColor ink = dark ? QColor(0xE6, 0xE8, 0xEB) : QColor(0x1F, 0x23, 0x28);
-  const QColor muted = dark ? QColor(0x8B, 0x93, 0x9E) : QColor(0x6B, 0x72, 0x80);
-  const QColor accent = dark ? QColor(0x4C, 0x9A, 0xFF) : QColor(0x1D, 0x5F, 0xD1);
-  p.setColor(QPalette::Window, surface);
-  p.setColor(QPalette::Base, base);
-  p.setColor(QPalette::AlternateBase, surface);
-  p.setColor(QPalette::WindowText, ink);
-  p.setColor(QPalette::Text, ink);
-  p.setColor(QPalette::ButtonText, ink);
-  p.setColor(QPalette::Button, base);
-  p.setColor(QPalette::PlaceholderText, muted);
-  p.setColor(QPalette::Highlight, accent);
-  p.setColor(QPalette::HighlightedText, QColor(Qt::white));
-  p.setColor(QPalette::Link, accent);
-  return p;
-}
 
 namespace {
 
@@ -60,11 +40,12 @@ class RootView : public QWidget {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const bool dark = paintsDark(container.read(themeModeProvider), systemPrefersDark());
-    applyTheme(window, dark);
-    themeSubscription_ = container.listen(themeModeProvider, [this, &window](const ThemeMode& mode) {
-      applyTheme(window, paintsDark(mode, systemPrefersDark()));
-    });
+    // A new theme mode or typography rebuilds the theme.
+    const bool dark = applyTheme(window);
+    themeSubscription_ =
+        container.listen(themeModeProvider, [this, &window](const ThemeMode&) { applyTheme(window); });
+    typographySubscription_ = container.listen(
+        typographyProvider, [this, &window](const ui::TovraTypography&) { applyTheme(window); });
 
     notice_ = new QLabel(this);
     notice_->setObjectName("root.notice");
@@ -274,9 +255,12 @@ class RootView : public QWidget {
     });
   }
 
-  void applyTheme(MainWindow& window, bool dark) {
+  // Answers whether the applied theme is the dark one.
+  bool applyTheme(MainWindow& window) {
     if (QApplication::style()->name() != "fusion") QApplication::setStyle(QStyleFactory::create("Fusion"));
-    window.setPalette(tovraPalette(dark));
+    const bool dark = paintsDark(container_.read(themeModeProvider), systemPrefersDark());
+    ui::applyTovraTheme(&window, ui::TovraTheme::of(dark, container_.read(typographyProvider)));
+    return dark;
   }
 
   void showStore(const AsyncValue<std::shared_ptr<native::NativeWorkspace>>& store) {
@@ -314,6 +298,7 @@ class RootView : public QWidget {
   std::vector<Subscription> gateSubscriptions_;
   QLabel* notice_ = nullptr;
   Subscription themeSubscription_;
+  Subscription typographySubscription_;
   Subscription storeSubscription_;
 };
 

@@ -57,7 +57,4 @@ using RootViewComposer = std::function<RootViewParts(ProviderContainer& containe
 // Builds the root view for a container (the process's, or a test's).
 QWidget* buildRootView(ProviderContainer& container, MainWindow& window, const RootViewComposer& composer = {});
 
-// The palette of the light or the dark theme.
-QPalette tovraPalette(bool dark);
-
 }  // namespace tovra::app::shell

@@ -15,6 +15,7 @@
 #include "app/native/bridge/bridge_library.h"
 #include "app/native/write_wiring.h"
 #include "app/shell/app_version.h"
+#include "app/shell/desktop_motion.h"
 #include "app/shell/device_prefs.h"
 #include "app/shell/l10n/app_locale.h"
 #include "app/shell/main_root_view.h"
@@ -129,6 +130,7 @@ int runApp(int argc, char** argv, StartupHooks hooks) {
   QApplication::setOrganizationName("Tovra");
   QApplication::setApplicationVersion(shell::appVersionText());
   QApplication::setQuitOnLastWindowClosed(true);
+  ui::TovraMotion::setSettings(std::make_shared<shell::DesktopMotionSettings>());
 
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

@@ -29,6 +29,10 @@ class TovraFeedback {
   bool scanSounds = true;
   // The sound player; none means silent.
   std::shared_ptr<ScanSoundPlayer> sounds;
+
+  // Called by the till after a sale is charged; the desktop gives no
+  // feedback for it, and it returns at once.
+  void success() {}
 };
 
 }  // namespace tovra::app::ui

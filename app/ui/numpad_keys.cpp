@@ -15,7 +15,8 @@ const std::array<std::array<QString, 3>, 3>& numpadDigitRows() {
   return rows;
 }
 
-NumpadDigitKeys::NumpadDigitKeys(DigitHandler onDigit, QWidget* parent) : QWidget(parent), onDigit_(std::move(onDigit)) {
+NumpadDigitKeys::NumpadDigitKeys(DigitHandler onDigit, QWidget* parent)
+    : QWidget(parent), onDigit_(std::move(onDigit)) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   int r = 0;
@@ -32,41 +33,6 @@ NumpadDigitKeys::NumpadDigitKeys(DigitHandler onDigit, QWidget* parent) : QWidge
     }
     ++r;
   }
-}
-
-bool GapBelowLayout::setGap(double gap) {
-  if (gap == gap_) return false;
-  gap_ = gap;
-  ++layoutRequests_;
-  return true;
-}
-
-TovraGapBelow::TovraGapBelow(double gap, QWidget* child, QWidget* parent)
-    : QWidget(parent), layout_(gap), child_(child) {
-  if (child_ != nullptr) child_->setParent(this);
-  place();
-}
-
-void TovraGapBelow::updateGap(double gap) {
-  if (!layout_.setGap(gap)) return;
-  updateGeometry();
-  place();
-}
-
-QSize TovraGapBelow::sizeHint() const {
-  const QSize inner = child_ != nullptr ? child_->sizeHint() : QSize(0, 0);
-  return {inner.width(), inner.height() + static_cast<int>(std::lround(layout_.gap()))};
-}
-
-void TovraGapBelow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  place();
-}
-
-void TovraGapBelow::place() {
-  if (child_ == nullptr) return;
-  const int gap = static_cast<int>(std::lround(layout_.gap()));
-  child_->setGeometry(0, 0, width(), std::max(0, height() - gap));
 }
 
 }  // namespace tovra::app::ui

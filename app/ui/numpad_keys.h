@@ -6,9 +6,6 @@
 // digit as a one-character text to the keypad's digit handler, which decides
 // what it does to the value being typed. The zero key and the editing keys
 // belong to the keypad's bottom row.
-//
-// TovraGapBelow lays its child out with a fixed gap below it; rebuilding it
-// with an unchanged gap costs no layout.
 
 #include <QString>
 #include <QWidget>
@@ -29,41 +26,6 @@ class NumpadDigitKeys : public QWidget {
 
  private:
   DigitHandler onDigit_;
-};
-
-// The layout object of TovraGapBelow: keeps the gap and asks for a new layout
-// only when it changes.
-class GapBelowLayout {
- public:
-  explicit GapBelowLayout(double gap) : gap_(gap) {}
-  double gap() const { return gap_; }
-  // True when the gap changed (a new layout was asked for).
-  bool setGap(double gap);
-  int layoutRequests() const { return layoutRequests_; }
-
- private:
-  double gap_;
-  int layoutRequests_ = 0;
-};
-
-class TovraGapBelow : public QWidget {
-  Q_OBJECT
-
- public:
-  TovraGapBelow(double gap, QWidget* child, QWidget* parent = nullptr);
-  // A rebuild with a new configuration: the gap goes to the layout object.
-  void updateGap(double gap);
-  const GapBelowLayout& layoutObject() const { return layout_; }
-  QWidget* child() const { return child_; }
-  QSize sizeHint() const override;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void place();
-  GapBelowLayout layout_;
-  QWidget* child_;
 };
 
 }  // namespace tovra::app::ui

@@ -1,8 +1,10 @@
 #include "app/ui/theme.h"
 
 #include <QObject>
-#include <QVariant>
+#include <QWidget>
 #include <cmath>
+
+#include "app/ui/scope_value.h"
 
 namespace tovra::app::ui {
 namespace {
@@ -11,7 +13,13 @@ QColor argb(unsigned value) { return QColor::fromRgba(value); }
 
 double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
-constexpr const char* kDarkProperty = "tovraDarkTokens";
+constexpr ScopeValue<TovraCompactTokens> kTokens("tovra.theme.tokens");
+
+QColor blend(const QColor& a, const QColor& b, double t) {
+  const auto mix = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
+  return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                          mix(a.alphaF(), b.alphaF()));
+}
 
 }  // namespace
 
@@ -49,6 +57,22 @@ QColor TovraCompactTokens::scrim() const { return isDark() ? argb(0x8C000000) : 
 QColor TovraCompactTokens::fill() const { return isDark() ? QColor(Qt::white) : ink; }
 QColor TovraCompactTokens::onFill() const { return isDark() ? canvas : surface; }
 QColor TovraCompactTokens::waitInk() const { return isDark() ? argb(0xFFEDBB62) : argb(0xFF8F6209); }
+QColor TovraCompactTokens::waitTint() const { return withAlpha(wait, 0.17); }
+QColor TovraCompactTokens::onFillSoft() const { return isDark() ? argb(0x1A101820) : argb(0x29FFFFFF); }
+
+TovraCompactTokens TovraCompactTokens::lerp(const TovraCompactTokens* other, double t) const {
+  if (other == nullptr) return *this;
+  TovraCompactTokens out;
+  QColor TovraCompactTokens::*const members[] = {
+      &TovraCompactTokens::canvas,     &TovraCompactTokens::surface, &TovraCompactTokens::sunken,
+      &TovraCompactTokens::ink,        &TovraCompactTokens::inkSoft, &TovraCompactTokens::inkFaint,
+      &TovraCompactTokens::hairline,   &TovraCompactTokens::accent,  &TovraCompactTokens::good,
+      &TovraCompactTokens::accentWash, &TovraCompactTokens::inkWash, &TovraCompactTokens::accentInk,
+      &TovraCompactTokens::goodWash,   &TovraCompactTokens::danger,  &TovraCompactTokens::dangerWash,
+      &TovraCompactTokens::wait,       &TovraCompactTokens::waitWash};
+  for (auto member : members) out.*member = blend(this->*member, other->*member, t);
+  return out;
+}
 
 TovraBreakpoint breakpointForWidth(double logicalWidth) {
   if (std::isnan(logicalWidth)) return TovraBreakpoint::expanded;
@@ -59,16 +83,23 @@ TovraBreakpoint breakpointForWidth(double logicalWidth) {
 
 bool isCompactWidth(double logicalWidth) { return breakpointForWidth(logicalWidth) == TovraBreakpoint::compact; }
 
+TovraBreakpoint breakpointOf(const QWidget* view) {
+  return breakpointForWidth(view ? view->width() : std::nan(""));
+}
+
+void installCompactTokens(QObject* scope, const TovraCompactTokens& tokens) {
+  kTokens.install(scope, tokens);
+}
+
 void installCompactTokens(QObject* scope, bool dark) {
-  if (scope) scope->setProperty(kDarkProperty, dark);
+  installCompactTokens(scope, TovraCompactTokens::of(dark));
 }
 
 const TovraCompactTokens& compactTokens(const QObject* context) {
-  for (const QObject* o = context; o; o = o->parent()) {
-    const QVariant v = o->property(kDarkProperty);
-    if (v.isValid()) return v.toBool() ? TovraCompactTokens::dark() : TovraCompactTokens::light();
-  }
-  return TovraCompactTokens::light();
+  if (const TovraCompactTokens* tokens = kTokens.nearest(context)) return *tokens;
+  const auto* widget = qobject_cast<const QWidget*>(context);
+  const bool darkScheme = widget && widget->palette().color(QPalette::Window).lightness() < 128;
+  return TovraCompactTokens::of(darkScheme);
 }
 
 }  // namespace tovra::app::ui
