@@ -149,13 +149,13 @@ AppShellModel deriveAppShell(const QString& location, const AppShellState& s, co
 
   m.statusPadding = m.sideMenuShown ? 12 : 20;
   if (!m.sideMenuShown) {
-    const QString user = s.user ? s.user->name : QStringLiteral("Signed out");
+    const QString user = s.user ? s.user->name : cat.shellSignedOut();
     m.statusLeading.push_back({QStringLiteral("status.user"),
                                company.isEmpty() ? user : user + QStringLiteral(" · ") + company,
                                StatusTone::plain, QStringLiteral("person")});
   }
   if (s.lanClient) {
-    QString text = QStringLiteral("Hub: ") + s.hubHost;
+    QString text = cat.shellHubHost(s.hubHost);
     StatusTone tone = StatusTone::success;
     switch (s.hubState) {
       case HubState::unreachable:

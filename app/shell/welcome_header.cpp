@@ -21,7 +21,7 @@ WelcomeHeaderModel welcomeHeaderModel(const std::optional<QString>& userName, co
   WelcomeHeaderModel m;
   const QString first = firstName(userName);
   m.title = first.isEmpty() ? cat.setupWelcome() : cat.setupWelcomeNamed(first);
-  const QString business = companyName.isEmpty() ? QStringLiteral("Dashboard") : companyName;
+  const QString business = companyName.isEmpty() ? cat.navDashboard() : companyName;
   m.subtitle = cat.setupWelcomeSubtitle(business, QStringLiteral("6"));
   m.posChip = mayOpenPos;
   return m;

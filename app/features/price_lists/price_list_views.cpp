@@ -72,12 +72,10 @@ int compareCellWidth(bool draftList) { return draftList ? 150 : 112; }
 
 std::vector<PriceRule> priceLineRules(const ui::TovraLocalizations& l10n) {
   return {
-      {l10n.priceRuleTypedOnLine(),
-       QStringLiteral("Set by hand. It stays until someone resets it, and is marked on the document.")},
-      {l10n.priceRuleQuantityBreak(),
-       QStringLiteral("On the order's list, for that unit: 10 or more cartons.")},
-      {l10n.priceRulePriceList(), QStringLiteral("The customer's list, or another one picked on the order.")},
-      {l10n.priceRuleStandardPrice(), QStringLiteral("The product's own price for that unit.")},
+      {l10n.priceRuleTypedOnLine(), l10n.priceRuleTypedOnLineDetail()},
+      {l10n.priceRuleQuantityBreak(), l10n.priceRuleQuantityBreakDetail()},
+      {l10n.priceRulePriceList(), l10n.priceRulePriceListDetail()},
+      {l10n.priceRuleStandardPrice(), l10n.priceRuleStandardPriceDetail()},
   };
 }
 

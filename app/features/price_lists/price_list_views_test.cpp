@@ -37,7 +37,7 @@ TEST(PriceListViews, RulesAndTheirNumbers) {
   EXPECT_EQ(en[3].description, QStringLiteral("The product's own price for that unit."));
   const auto sw = priceLineRules(*catalogue("sw"));
   EXPECT_EQ(sw[1].title, QStringLiteral("Punguzo la wingi"));
-  EXPECT_EQ(sw[1].description, en[1].description);
+  EXPECT_EQ(sw[1].description, QStringLiteral("Kwenye orodha ya oda, kwa kipimo hicho: katoni 10 au zaidi."));
 
   const auto& light = ui::TovraCompactTokens::light();
   const auto& dark = ui::TovraCompactTokens::dark();

@@ -458,7 +458,7 @@ QString failureMessage(const TovraLocalizations& catalogue, const std::exception
   } catch (const std::exception& e) {
     return failureMessage(catalogue, e);
   } catch (...) {
-    return QStringLiteral("Unknown error");
+    return catalogue.failureUnknown();
   }
 }
 
