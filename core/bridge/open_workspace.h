@@ -13,6 +13,7 @@
 
 #include "core/bridge/scheduled_work.h"
 #include "core/store/activity.h"
+#include "core/store/list_query/instance_registry.h"
 #include "core/store/store.h"
 
 namespace tovra::bridge {
@@ -52,6 +53,10 @@ struct OpenWorkspace {
   std::optional<std::int64_t> expired_transaction_id;
   // Declared after the store so that it is dropped (rolled back) first.
   std::optional<OpenTransaction> transaction;
+  // Lets the app name list instances under the workspace's handle while it
+  // is open; dropping it forgets them (set by the registry, which knows the
+  // handle).
+  std::optional<store::list_query::OpenListHandle> list_instances;
 
   explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
 };

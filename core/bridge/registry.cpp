@@ -15,15 +15,14 @@
 
 namespace tovra::bridge {
 
-Error workspace_not_open(std::int64_t handle) {
-  return Error(fmt::format("workspace {} is not open", handle));
-}
+Error workspace_not_open(std::int64_t handle) { return Error(store::list_query::workspace_not_open_text(handle)); }
 
 // ---- WorkspaceRegistry
 
 std::int64_t WorkspaceRegistry::insert(store::Store opened) {
   std::int64_t handle = ++last_handle_;
-  workspaces_.emplace(handle, std::move(opened));
+  auto [entry, inserted] = workspaces_.emplace(handle, std::move(opened));
+  entry->second.list_instances.emplace(static_cast<std::uint64_t>(handle));
   return handle;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bridge/workspace_thread.h"
+#include "core/store/list_query/instance_registry.h"
 #include "testing/temp_dir.h"
 
 namespace tovra::bridge {
@@ -368,8 +369,16 @@ TEST_F(RowFunctionsTest, ListQueriesAndStaleTokens) {
 }
 
 TEST_F(RowFunctionsTest, EveryFunctionRefusesAHandleThatIsNotOpen) {
+  // The list instances named while the workspace was open go with it.
+  const auto list_handle = static_cast<std::uint64_t>(handle_);
+  const std::string named = R"({"list":"sales_orders","instance":"orders","token":1})";
+  ASSERT_TRUE(api::query_list(handle_, named));
+  EXPECT_EQ(store::list_query::list_instance_registry().instance_count(list_handle), 1u);
   ASSERT_TRUE(api::close_workspace_store(handle_));
+  EXPECT_EQ(store::list_query::list_instance_registry().instance_count(list_handle), 0u);
   const std::string closed = "workspace " + std::to_string(handle_) + " is not open";
+  EXPECT_EQ(error_of(api::query_list(handle_, named)), closed);
+  EXPECT_EQ(store::list_query::list_instance_registry().instance_count(list_handle), 0u);
   EXPECT_EQ(error_of(api::save_row(handle_, "products", "{}", WriteKind::business)), closed);
   EXPECT_EQ(error_of(api::save_rows(handle_, "products", "[]", WriteKind::localCredential)), closed);
   EXPECT_EQ(error_of(api::delete_row(handle_, "products", "p", "t", WriteKind::business)), closed);
