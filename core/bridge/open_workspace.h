@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/bridge/scheduled_work.h"
+#include "core/bridge/watch_leases.h"
 #include "core/store/activity.h"
 #include "core/store/list_query/instance_registry.h"
 #include "core/store/store.h"
@@ -43,6 +44,9 @@ struct OpenWorkspace {
   std::shared_ptr<std::optional<std::string>> shared_state = std::make_shared<std::optional<std::string>>();
   // The stop flags of the workspace's table watches.
   std::vector<WatchStopFlag> watchers;
+  // The watches that may still post to the app, stopped ones included; a
+  // close waits for them (shared with each watch's lease).
+  std::shared_ptr<WatchLeases> watch_leases = std::make_shared<WatchLeases>();
   // The last transaction id handed out (ids run 1, 2, 3, ...).
   std::int64_t transaction_counter = 0;
   // This device writes as a LAN terminal of a hub.
