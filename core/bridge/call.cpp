@@ -109,9 +109,9 @@ namespace {
 
 std::exception_ptr unknown_function(int32_t id, CallMode mode) noexcept {
   try {
-    return std::make_exception_ptr(Fault(fmt::format("no {} bridge function has the id {}",
-                                                     mode == CallMode::Synchronous ? "synchronous" : "asynchronous",
-                                                     id)));
+    return std::make_exception_ptr(
+        Fault(fmt::format("no {} bridge function has the id {}",
+                          mode == CallMode::Synchronous ? "synchronous" : "asynchronous", id)));
   } catch (...) {
     return std::current_exception();
   }

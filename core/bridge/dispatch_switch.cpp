@@ -4,7 +4,9 @@
 namespace tovra::bridge {
 namespace {
 
-bool holds(int32_t id, const auto& table) { return id >= 1 && id <= kMaxFunctionId && table[id - 1] != nullptr; }
+bool holds(int32_t id, const auto& table) {
+  return id >= 1 && id <= kMaxFunctionId && table[id - 1] != nullptr;
+}
 
 }  // namespace
 

@@ -15,7 +15,9 @@
 
 namespace tovra::bridge {
 
-Error workspace_not_open(std::int64_t handle) { return Error(store::list_query::workspace_not_open_text(handle)); }
+Error workspace_not_open(std::int64_t handle) {
+  return Error(store::list_query::workspace_not_open_text(handle));
+}
 
 // ---- WorkspaceRegistry
 
@@ -340,8 +342,8 @@ Result<void> api::watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t ha
     return removed;
   }
 
-  auto started = spawn_watch_thread(std::move(*receiver), stop, std::move(sink), handle, thread.shared_from_this(),
-                                    std::move(lease));
+  auto started = spawn_watch_thread(std::move(*receiver), stop, std::move(sink), handle,
+                                    thread.shared_from_this(), std::move(lease));
   if (!started) {
     (void)remove_watch();
     return std::unexpected(Error(started.error()));

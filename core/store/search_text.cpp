@@ -35,9 +35,10 @@ std::optional<std::string> search_text_refusal(std::string_view text, std::strin
   std::size_t characters = 0;
   for (char byte : trimmed) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
   if (characters > kSearchTextMaxCharacters) {
-    return fmt::format("{} is {} characters long; a search takes at most {} characters. Shorten it and search "
-                       "again.",
-                       subject, characters, kSearchTextMaxCharacters);
+    return fmt::format(
+        "{} is {} characters long; a search takes at most {} characters. Shorten it and search "
+        "again.",
+        subject, characters, kSearchTextMaxCharacters);
   }
   const std::size_t words = search_words(trimmed).size();
   if (words > kSearchTextMaxWords) {

@@ -261,7 +261,8 @@ TEST_F(RowFunctionsTest, LocalCredentialWritesAreStoredWithoutTheAppsChecks) {
 TEST_F(RowFunctionsTest, TablesOnlyTheCoreWritesAreRefusedByTheRowCalls) {
   // The descriptor says which tables these are; every write call is refused
   // for them, whatever the write kind, and reads of the core's own state too.
-  const json planted{{"id", "planted"}, {"company_id", "company-1"}, {"created_at", "t"}, {"updated_at", "t"}};
+  const json planted{
+      {"id", "planted"}, {"company_id", "company-1"}, {"created_at", "t"}, {"updated_at", "t"}};
   std::size_t restricted = 0;
   for (const store::TableDescriptor& table : store::business_tables()) {
     if (table.row_calls == store::RowCallAccess::ReadWrite) continue;
@@ -276,8 +277,8 @@ TEST_F(RowFunctionsTest, TablesOnlyTheCoreWritesAreRefusedByTheRowCalls) {
       EXPECT_EQ(error_of(api::delete_row(handle_, name, "planted", "t", kind)), refused_write) << name;
     }
     auto planted_rows = run_on_workspace_thread([handle = handle_, name](WorkspaceRegistry& registry) {
-      return registry.find(handle)->store->connection().query_int64(
-          "SELECT count(*) FROM \"" + name + "\" WHERE id = 'planted'");
+      return registry.find(handle)->store->connection().query_int64("SELECT count(*) FROM \"" + name +
+                                                                    "\" WHERE id = 'planted'");
     });
     EXPECT_EQ(planted_rows.value_or(-1), 0) << name;
 
@@ -292,12 +293,14 @@ TEST_F(RowFunctionsTest, TablesOnlyTheCoreWritesAreRefusedByTheRowCalls) {
     }
   }
   EXPECT_GT(restricted, 0u);
-  EXPECT_EQ(error_of(check_row_call("pending_mutations", RowCallUse::Read)),
-            "pending_mutations holds the workspace's own records: its rows cannot be read, saved or deleted by "
-            "table name");
-  EXPECT_EQ(error_of(check_row_call("approval_policies", RowCallUse::Write)),
-            "approval_policies is written only by the workspace itself: its rows can be read, but not saved or "
-            "deleted");
+  EXPECT_EQ(
+      error_of(check_row_call("pending_mutations", RowCallUse::Read)),
+      "pending_mutations holds the workspace's own records: its rows cannot be read, saved or deleted by "
+      "table name");
+  EXPECT_EQ(
+      error_of(check_row_call("approval_policies", RowCallUse::Write)),
+      "approval_policies is written only by the workspace itself: its rows can be read, but not saved or "
+      "deleted");
   // The app's own tables pass; tables outside the descriptor, such as the
   // sync journals, never bind.
   EXPECT_EQ(error_of(check_row_call("products", RowCallUse::Write)), "(success)");

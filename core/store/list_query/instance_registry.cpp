@@ -31,7 +31,8 @@ void ListInstanceRegistry::forget(std::uint64_t handle, std::string_view instanc
   newest_.erase(std::pair<std::uint64_t, std::string>{handle, std::string(instance)});
 }
 
-auto ListInstanceRegistry::names_of(std::uint64_t handle) const -> std::pair<Names::const_iterator, Names::const_iterator> {
+auto ListInstanceRegistry::names_of(std::uint64_t handle) const
+    -> std::pair<Names::const_iterator, Names::const_iterator> {
   auto first = newest_.lower_bound(std::pair<std::uint64_t, std::string>{handle, std::string()});
   auto last = handle == std::numeric_limits<std::uint64_t>::max()
                   ? newest_.end()
@@ -77,11 +78,15 @@ OpenListHandle& OpenListHandle::operator=(OpenListHandle&& other) noexcept {
   return *this;
 }
 
-std::string workspace_not_open_text(std::int64_t handle) { return fmt::format("workspace {} is not open", handle); }
+std::string workspace_not_open_text(std::int64_t handle) {
+  return fmt::format("workspace {} is not open", handle);
+}
 
 ListInstanceRegistry& list_instance_registry() {
-  static ListInstanceRegistry registry;
-  return registry;
+  // Never destroyed: a workspace may still close (and drop its names) while
+  // the process exits.
+  static ListInstanceRegistry* registry = new ListInstanceRegistry();
+  return *registry;
 }
 
 bool list_token_is_stale(std::uint64_t handle, std::string_view instance, std::uint64_t token) {

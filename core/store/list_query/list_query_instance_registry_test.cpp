@@ -1,10 +1,9 @@
-#include "core/store/list_query/instance_registry.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <optional>
 
+#include "core/store/list_query/instance_registry.h"
 #include "core/store/list_query/list_fixture.h"
 
 namespace tovra::store::list_query::test {
@@ -75,7 +74,8 @@ TEST(ListInstances, LiveOnlyWhileAWorkspaceIsOpenUnderTheirHandle) {
 
   std::optional<OpenListHandle> open(handle);
   const int many = 50'000;
-  for (int i = 0; i < many; ++i) ASSERT_TRUE(accept_list_request(handle, request("grid-" + std::to_string(i), 1)));
+  for (int i = 0; i < many; ++i)
+    ASSERT_TRUE(accept_list_request(handle, request("grid-" + std::to_string(i), 1)));
   EXPECT_EQ(names(), static_cast<std::size_t>(many));
   {
     // A second registry opening and closing the same handle (tests run

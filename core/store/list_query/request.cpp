@@ -279,7 +279,8 @@ ListOutcome<ListQuery> parse_list_request(const json& request, std::string_view 
   // "search"
   if (const json* search = member(request, "search"); search != nullptr && search->is_string()) {
     const std::string& text = search->get_ref<const std::string&>();
-    if (auto refused = search_text_refusal(text, "The search text")) return std::unexpected(std::move(*refused));
+    if (auto refused = search_text_refusal(text, "The search text"))
+      return std::unexpected(std::move(*refused));
     q.search = unicode_lower(trim_unicode_whitespace(text));
   }
 
