@@ -15,8 +15,9 @@
  * then call any function through the dispatcher of its mode.
  *
  * Every entry may be called from any thread; none lets a failure unwind into
- * the caller. An id that the dispatcher's table does not hold ends the process
- * with "internal error: entered unreachable code".
+ * the caller. An id that names no function of the dispatcher's mode is
+ * answered with a panic frame (posted to reply_port for an asynchronous call)
+ * and frees its buffer; the library stays usable.
  */
 #ifndef TOVRA_BRIDGE_H
 #define TOVRA_BRIDGE_H

@@ -52,9 +52,11 @@ def emit_descriptor(tables: list) -> str:
                        f"{optional(c.check)}, {nullable}}},")
         out.append("};")
     out.append("")
+    access = {None: "ReadWrite", "read": "ReadOnly", "none": "None"}
     out.append("constexpr TableDescriptor kTables[] = {")
     for table in tables:
-        out.append(f"    {{{cpp_string(table.name)}, k_{table.name}, kIdKey}},")
+        out.append(f"    {{{cpp_string(table.name)}, k_{table.name}, kIdKey, "
+                   f"RowCallAccess::{access[table.row_calls]}}},")
     out.append("};")
     out.append("")
     out.append("}  // namespace")

@@ -16,6 +16,7 @@ import re
 from generate import lower_camel
 
 TYPES = ("TEXT", "INTEGER", "REAL", "BOOL")
+ROW_CALLS = ("read", "none")  # what the row calls may do with a table only the core writes
 FLAGS = ("json", "read-default")
 COLUMN = re.compile(
     r"(?P<name>[a-z_][a-z0-9_]*)\s+(?P<type>[A-Z]+)(?P<nullable>\?)?"
@@ -58,6 +59,7 @@ class Table:
     columns: list
     entity: str | None = None  # the app's record class
     copy_with: list = dataclasses.field(default_factory=list)  # record fields copyWith may change
+    row_calls: str | None = None  # one of ROW_CALLS; None: the row calls read and write the rows
 
     def column(self, name: str) -> Column | None:
         return next((c for c in self.columns if c.name == name), None)
@@ -122,6 +124,10 @@ def parse(path: str) -> list:
                 table.entity = words[1]
             elif words[0] == "copyWith":
                 table.copy_with = words[1:]
+            elif words[0] == "row-calls":
+                if len(words) != 2 or words[1] not in ROW_CALLS or table.row_calls is not None:
+                    raise DefinitionError(f"{where}: row-calls takes one of {', '.join(ROW_CALLS)}, once")
+                table.row_calls = words[1]
             elif words[0] == "common":
                 if common is None or table.columns:
                     raise DefinitionError(f"{where}: the common columns come first, after the common block")

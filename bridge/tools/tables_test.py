@@ -26,9 +26,10 @@ def parse_text(text, parser=tables.parse):
 
 class DefinitionRules(unittest.TestCase):
     def test_columns_read_as_written(self):
-        (items,) = parse_text(COMMON + "table items\n  entity ItemEntity\n  copyWith isActive\n"
-                              "  common version INTEGER\n  kind TEXT = 'it''s'\n"
-                              "  is_active BOOL = 1 read-default\n  extra TEXT? json\n")
+        items, notes = parse_text(COMMON + "table items\n  entity ItemEntity\n  copyWith isActive\n"
+                                  "  common version INTEGER\n  kind TEXT = 'it''s'\n"
+                                  "  is_active BOOL = 1 read-default\n  extra TEXT? json\n"
+                                  "table notes\n  row-calls read\n  common\n")
         self.assertEqual([c.name for c in items.columns], ["id", "version", "deleted_at", "kind", "is_active", "extra"])
         version = items.column("version")
         self.assertEqual((version.type, version.default, version.nullable), ("INTEGER", None, False))
@@ -38,6 +39,7 @@ class DefinitionRules(unittest.TestCase):
                          ("INTEGER", 'CHECK ("is_active" IN (0, 1))', "isActive", True))
         self.assertTrue(items.column("extra").json and items.column("extra").nullable)
         self.assertEqual(items.copy_with, ["isActive"])
+        self.assertEqual((items.row_calls, notes.row_calls), (None, "read"))
 
     def test_refused_definitions(self):
         cases = {
@@ -58,6 +60,8 @@ class DefinitionRules(unittest.TestCase):
             "copyWith of a missing field": "table t\n  entity T\n  copyWith colour\n  common\n",
             "one class for two tables": "table t\n  entity T\n  common\ntable u\n  entity T\n  common\n",
             "unknown statement": "view t\n",
+            "unknown row-calls access": "table t\n  row-calls write\n  common\n",
+            "row-calls twice": "table t\n  row-calls read\n  row-calls none\n  common\n",
             "common block twice": "common\n  id TEXT\n",
         }
         for what, text in cases.items():

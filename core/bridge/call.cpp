@@ -105,4 +105,28 @@ void run_async_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept
   }
 }
 
+namespace {
+
+std::exception_ptr unknown_function(int32_t id, CallMode mode) noexcept {
+  try {
+    return std::make_exception_ptr(
+        Fault(fmt::format("no {} bridge function has the id {}",
+                          mode == CallMode::Synchronous ? "synchronous" : "asynchronous", id)));
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+}  // namespace
+
+TovraSyncResult run_sync_unknown(int32_t id, ArgumentBuffer buffer) noexcept {
+  std::free(buffer.data);
+  return to_sync_result(frame_for_exception(unknown_function(id, CallMode::Synchronous)));
+}
+
+void run_async_unknown(int32_t id, int64_t port, ArgumentBuffer buffer) noexcept {
+  std::free(buffer.data);
+  post_frame(port, frame_for_exception(unknown_function(id, CallMode::Asynchronous)));
+}
+
 }  // namespace tovra::bridge

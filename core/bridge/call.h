@@ -91,4 +91,10 @@ void run_async(const CallInfo& info, ArgumentBuffer buffer, DecodeArguments deco
 TovraSyncResult run_sync_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept;
 void run_async_unavailable(const CallInfo& info, ArgumentBuffer buffer) noexcept;
 
+// An id that names no function of the call's mode: the buffer is released and
+// the call answered with a panic frame naming the id; an asynchronous call
+// posts it to its reply port as a refused argument buffer does.
+TovraSyncResult run_sync_unknown(int32_t id, ArgumentBuffer buffer) noexcept;
+void run_async_unknown(int32_t id, int64_t port, ArgumentBuffer buffer) noexcept;
+
 }  // namespace tovra::bridge

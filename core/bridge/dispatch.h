@@ -17,10 +17,11 @@ using AsyncEntry = void (*)(int64_t port, uint8_t* data, int32_t capacity, int32
 extern const std::array<SyncEntry, kMaxFunctionId> kSyncTable;
 extern const std::array<AsyncEntry, kMaxFunctionId> kAsyncTable;
 
-// Run the entry of the id. An id that the table does not hold ends the
-// process with "internal error: entered unreachable code": the app and the
-// library come from one definition (the content hash guards it), so such an
-// id is a broken build, not input to refuse.
+// Run the entry of the id. An id that the table does not hold (no function,
+// or a function of the other mode) is answered with a panic frame, as a
+// malformed argument buffer is, and the library keeps serving: the content
+// hash makes such an id a broken build or a hostile caller, never a reason to
+// end the process.
 TovraSyncResult dispatch_sync(int32_t id, uint8_t* data, int32_t capacity, int32_t length) noexcept;
 void dispatch_async(int32_t id, int64_t port, uint8_t* data, int32_t capacity, int32_t length) noexcept;
 

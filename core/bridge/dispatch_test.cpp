@@ -3,10 +3,12 @@
 // registered post function (asynchronous).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,7 +34,6 @@ constexpr int32_t kInitApp = 408;
 constexpr int32_t kDeliberatePanic = 59;
 constexpr int32_t kTablesAwaitingRowMapping = 507;
 constexpr int32_t kWatchTables = 511;  // async: sink, i64
-constexpr int32_t kAnyPort = 0;
 
 // Frames posted to the app, by port.
 using Ports = tovra::testing::PostedFrames;
@@ -218,15 +219,54 @@ TEST_F(BridgeDispatch, ContentHashIsTheGeneratedConstant) {
   EXPECT_EQ(bridge_content_hash(), bridge_content_hash());
 }
 
-TEST(BridgeDispatchDeathTest, IdsOutsideTheTableEndTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const char* unreachable = "internal error: entered unreachable code";
-  for (int32_t id : {0, 516, 96, kInitApp}) {
-    EXPECT_DEATH(dispatch_sync_call(id, nullptr, 0, 0), unreachable) << id;
+TEST_F(BridgeDispatch, IdsOutsideTheTableArePanicFramesAndTheLibraryServesOn) {
+  // A sync id sent to the async dispatcher and the reverse are as unknown as
+  // an id of no function. Each call carries an argument buffer, which the
+  // library frees (the sanitiser build sees a leak otherwise).
+  const Bytes some_arguments = encode(std::string("void"));
+  // The first id that the definition leaves out (0, already a case, when
+  // it leaves out none).
+  int32_t unused_id = 0;
+  for (int32_t id = 1; id <= kMaxFunctionId && unused_id == 0; ++id) {
+    if (std::ranges::none_of(kFunctions, [id](const FunctionInfo& f) { return f.id == id; })) unused_id = id;
   }
-  for (int32_t id : {-1, 516, 96, kIsSelectableStatus}) {
-    EXPECT_DEATH(dispatch_async_call(id, kAnyPort, nullptr, 0, 0), unreachable) << id;
+  struct Case {
+    int32_t id;
+    const char* what;
+  };
+  const Case sync_cases[] = {{0, "zero"},
+                             {-1, "negative"},
+                             {kMaxFunctionId + 1, "past the last id"},
+                             {std::numeric_limits<int32_t>::max(), "the largest id"},
+                             {unused_id, "an id between functions"},
+                             {kInitApp, "an asynchronous function"}};
+  for (const Case& c : sync_cases) {
+    auto [kind, text] = text_frame(call_sync(c.id, args(some_arguments)));
+    EXPECT_EQ(kind, 3) << c.what;
+    EXPECT_EQ(text, "no synchronous bridge function has the id " + std::to_string(c.id)) << c.what;
   }
+  const Case async_cases[] = {{0, "zero"},
+                              {-1, "negative"},
+                              {kMaxFunctionId + 1, "past the last id"},
+                              {std::numeric_limits<int32_t>::min(), "the smallest id"},
+                              {unused_id, "an id between functions"},
+                              {kIsSelectableStatus, "a synchronous function"}};
+  for (const Case& c : async_cases) {
+    int64_t port = next_port();
+    auto [kind, text] = text_frame(call_async(c.id, args(some_arguments), port));
+    EXPECT_EQ(kind, 3) << c.what;
+    EXPECT_EQ(text, "no asynchronous bridge function has the id " + std::to_string(c.id)) << c.what;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(Ports::instance().now(port).size(), 1u) << c.what << ": exactly one frame";
+  }
+  // Calls without an argument buffer are answered alike.
+  EXPECT_EQ(text_frame(call_sync(kMaxFunctionId + 1, Args{nullptr, 0, 0})).first, 3);
+  EXPECT_EQ(text_frame(call_async(kMaxFunctionId + 1, Args{nullptr, 0, 0})).first, 3);
+
+  // Both dispatchers still serve.
+  EXPECT_EQ(text_frame(call_sync(kIsSelectableStatus, args(some_arguments))),
+            std::make_pair(1, std::string("domain_is_selectable_sales_order_status is not available yet")));
+  EXPECT_EQ(call_async(kInitApp, args({})), (Bytes{0}));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/bridge/scheduled_work.h"
+#include "core/bridge/watch_leases.h"
 #include "core/store/activity.h"
+#include "core/store/list_query/instance_registry.h"
 #include "core/store/store.h"
 
 namespace tovra::bridge {
@@ -42,6 +44,9 @@ struct OpenWorkspace {
   std::shared_ptr<std::optional<std::string>> shared_state = std::make_shared<std::optional<std::string>>();
   // The stop flags of the workspace's table watches.
   std::vector<WatchStopFlag> watchers;
+  // The watches that may still post to the app, stopped ones included; a
+  // close waits for them (shared with each watch's lease).
+  std::shared_ptr<WatchLeases> watch_leases = std::make_shared<WatchLeases>();
   // The last transaction id handed out (ids run 1, 2, 3, ...).
   std::int64_t transaction_counter = 0;
   // This device writes as a LAN terminal of a hub.
@@ -52,6 +57,10 @@ struct OpenWorkspace {
   std::optional<std::int64_t> expired_transaction_id;
   // Declared after the store so that it is dropped (rolled back) first.
   std::optional<OpenTransaction> transaction;
+  // Lets the app name list instances under the workspace's handle while it
+  // is open; dropping it forgets them (set by the registry, which knows the
+  // handle).
+  std::optional<store::list_query::OpenListHandle> list_instances;
 
   explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
 };

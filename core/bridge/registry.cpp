@@ -16,14 +16,15 @@
 namespace tovra::bridge {
 
 Error workspace_not_open(std::int64_t handle) {
-  return Error(fmt::format("workspace {} is not open", handle));
+  return Error(store::list_query::workspace_not_open_text(handle));
 }
 
 // ---- WorkspaceRegistry
 
 std::int64_t WorkspaceRegistry::insert(store::Store opened) {
   std::int64_t handle = ++last_handle_;
-  workspaces_.emplace(handle, std::move(opened));
+  auto [entry, inserted] = workspaces_.emplace(handle, std::move(opened));
+  entry->second.list_instances.emplace(static_cast<std::uint64_t>(handle));
   return handle;
 }
 
@@ -260,9 +261,17 @@ Result<std::int64_t> api::open_memory_workspace_store(std::string company_id) {
   });
 }
 
+// Answers once the workspace's watches are quiet: the close job ends their
+// feeds, and each watch thread then needs the workspace thread once more, so
+// the wait is here, on the caller's thread.
 Result<void> api::close_workspace_store(std::int64_t handle) {
-  return run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return registry_close_store(registry, handle); });
+  std::shared_ptr<WatchLeases> watches;
+  auto closed = run_on_workspace_thread([handle, &watches](WorkspaceRegistry& registry) {
+    if (OpenWorkspace* open = registry.find(handle)) watches = open->watch_leases;
+    return registry_close_store(registry, handle);
+  });
+  if (watches) watches->wait_until_released();
+  return closed;
 }
 
 Result<std::int64_t> api::begin_transaction(std::int64_t handle) {
@@ -316,16 +325,25 @@ Result<void> api::watch_tables(std::shared_ptr<StreamSink> sink, std::int64_t ha
     });
   };
 
-  auto receiver = run_on(thread, [handle, stop](WorkspaceRegistry& registry) {
-    return registry_add_watch(registry, handle, stop);
+  // The lease is taken with the registration, in the same job, so that a
+  // close queued behind it waits for this watch.
+  WatchLeases::Lease lease;
+  auto receiver = run_on(thread, [handle, stop, &lease](WorkspaceRegistry& registry) {
+    auto added = registry_add_watch(registry, handle, stop);
+    if (added) lease = WatchLeases::take(registry.find(handle)->watch_leases);
+    return added;
   });
   if (!receiver) return std::unexpected(receiver.error());
 
   // The registration event: tells the app that the feed is live.
-  if (!sink->add(TableChanged{})) return remove_watch();
+  if (!sink->add(TableChanged{})) {
+    auto removed = remove_watch();
+    sink.reset();  // its close frame, before the lease goes
+    return removed;
+  }
 
-  auto started =
-      spawn_watch_thread(std::move(*receiver), stop, std::move(sink), handle, thread.shared_from_this());
+  auto started = spawn_watch_thread(std::move(*receiver), stop, std::move(sink), handle,
+                                    thread.shared_from_this(), std::move(lease));
   if (!started) {
     (void)remove_watch();
     return std::unexpected(Error(started.error()));

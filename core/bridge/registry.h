@@ -89,7 +89,8 @@ Result<std::int64_t> registry_open_store(WorkspaceRegistry& registry, const std:
 Result<std::int64_t> registry_open_memory_store(WorkspaceRegistry& registry, std::string company_id);
 // Marks the workspace closed for outside holders and removes it: an open
 // bridge transaction is rolled back, the store (and its watchers' senders)
-// dropped, so the workspace's watch threads end.
+// dropped, so the workspace's watch threads end. close_workspace_store then
+// waits, off the workspace thread, until they have.
 Result<void> registry_close_store(WorkspaceRegistry& registry, std::int64_t handle);
 
 // Refuses a second transaction; otherwise raises the counter (also when the

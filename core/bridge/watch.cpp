@@ -41,7 +41,8 @@ std::string relay_change_thread_name(std::int64_t number) {
 }
 
 void watch_thread_body(store::ChangeReceiver receiver, WatchStopFlag stop, std::shared_ptr<StreamSink> sink,
-                       std::int64_t handle, std::shared_ptr<WorkspaceThread> thread) noexcept {
+                       std::int64_t handle, std::shared_ptr<WorkspaceThread> thread,
+                       WatchLeases::Lease lease) noexcept {
   try {
     store::TableSet changed;
     for (;;) {
@@ -65,16 +66,25 @@ void watch_thread_body(store::ChangeReceiver receiver, WatchStopFlag stop, std::
   } catch (...) {
     // The workspace thread is gone: there is no watch list left to clean.
   }
+  // Everything of the watch goes before the lease: the close frame is posted
+  // here unless the sink has another holder still.
+  receiver = store::ChangeReceiver();
+  stop.reset();
+  sink.reset();
+  thread.reset();
+  lease.release();
 }
 
 std::expected<void, std::string> spawn_watch_thread(store::ChangeReceiver receiver, WatchStopFlag stop,
                                                     std::shared_ptr<StreamSink> sink, std::int64_t handle,
-                                                    std::shared_ptr<WorkspaceThread> thread) {
+                                                    std::shared_ptr<WorkspaceThread> thread,
+                                                    WatchLeases::Lease lease) {
   try {
     std::thread([receiver = std::move(receiver), stop = std::move(stop), sink = std::move(sink), handle,
-                 thread = std::move(thread)]() mutable {
+                 thread = std::move(thread), lease = std::move(lease)]() mutable {
       set_current_thread_name(watch_thread_name(handle));
-      watch_thread_body(std::move(receiver), std::move(stop), std::move(sink), handle, std::move(thread));
+      watch_thread_body(std::move(receiver), std::move(stop), std::move(sink), handle, std::move(thread),
+                        std::move(lease));
     }).detach();
   } catch (const std::system_error& error) {
     return std::unexpected(error.code().message());

@@ -12,6 +12,8 @@
 // stopping it sends the job that takes its watch out of the workspace (an
 // error, such as "workspace <handle> is not open" after a close, is ignored)
 // and lets the sink go; the sink's last holder posts the close-stream frame.
+// Last of all it releases its lease (watch_leases.h), which a close of the
+// workspace waits for.
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +25,7 @@
 
 #include "core/bridge/registry.h"
 #include "core/bridge/stream_sink.h"
+#include "core/bridge/watch_leases.h"
 #include "core/store/change_channel.h"
 
 namespace tovra::bridge {
@@ -40,13 +43,16 @@ std::string watch_thread_name(std::int64_t handle);
 // The body of a watch thread; `thread` is the workspace thread that owns the
 // watched workspace. Never throws.
 void watch_thread_body(store::ChangeReceiver receiver, WatchStopFlag stop, std::shared_ptr<StreamSink> sink,
-                       std::int64_t handle, std::shared_ptr<WorkspaceThread> thread) noexcept;
+                       std::int64_t handle, std::shared_ptr<WorkspaceThread> thread,
+                       WatchLeases::Lease lease) noexcept;
 
 // Starts a detached thread named watch_thread_name(handle) running
-// watch_thread_body; the system's error text when it cannot be started.
+// watch_thread_body; the system's error text when it cannot be started (the
+// lease is then released).
 std::expected<void, std::string> spawn_watch_thread(store::ChangeReceiver receiver, WatchStopFlag stop,
                                                     std::shared_ptr<StreamSink> sink, std::int64_t handle,
-                                                    std::shared_ptr<WorkspaceThread> thread);
+                                                    std::shared_ptr<WorkspaceThread> thread,
+                                                    WatchLeases::Lease lease);
 
 inline constexpr std::chrono::milliseconds kRelayChangeWait{500};
 

@@ -146,6 +146,29 @@ TEST_F(WatchTest, ClosingTheWorkspaceEndsItsWatchThreads) {
   EXPECT_EQ(Ports::instance().wait(port, 3), (Events{{}, {"products"}, kClosed}));
 }
 
+TEST_F(WatchTest, CloseAnswersOnceEveryWatchIsQuiet) {
+  // A watch stopped just before the close, whose thread is still ending, and
+  // a live one with a change to pass on: by the time the close answers, both
+  // have posted everything, their close frames included.
+  const int64_t stopped = watch(6001);
+  ASSERT_EQ(Ports::instance().wait(stopped, 1).size(), 1u);
+  ASSERT_EQ(stop_watching(handle_).value_or(-1), 1);
+  const int64_t live = watch(6002);
+  write({"products"});
+  ASSERT_TRUE(close_workspace_store(handle_));
+
+  const Events at_close = Ports::instance().now(live);
+  EXPECT_EQ(at_close, (Events{{}, {"products"}, kClosed}));
+  // The stopped feed may still have passed the write on; its stream is over.
+  const Events stopped_at_close = Ports::instance().now(stopped);
+  ASSERT_FALSE(stopped_at_close.empty());
+  EXPECT_EQ(stopped_at_close.back(), kClosed);
+  // Nothing arrives afterwards, however long the threads had to post it.
+  std::this_thread::sleep_for(3 * kWatchWait);
+  EXPECT_EQ(Ports::instance().now(live), at_close);
+  EXPECT_EQ(Ports::instance().now(stopped), stopped_at_close);
+}
+
 TEST_F(WatchTest, FeedsThatCannotStartCloseTheirSinkAtOnce) {
   // A handle that is not open: the error, and the sink closes when released.
   {

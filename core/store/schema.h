@@ -28,10 +28,19 @@ struct ColumnDescriptor {
   bool is_boolean() const { return sql_type == "INTEGER" && check.has_value(); }
 };
 
+// What the bridge's row calls (save_row, save_rows, delete_row, read_all,
+// read_by_id) may do with a table's rows.
+enum class RowCallAccess {
+  ReadWrite,  // the app's own records
+  ReadOnly,   // written only by the core; callers read them
+  None,       // the core's own state (its change queue, command journals)
+};
+
 struct TableDescriptor {
   std::string_view name;
   std::span<const ColumnDescriptor> columns;
   std::span<const std::string_view> primary_key;  // always {"id"}
+  RowCallAccess row_calls = RowCallAccess::ReadWrite;
 
   const ColumnDescriptor* column(std::string_view column_name) const;
   bool has_column(std::string_view column_name) const { return column(column_name) != nullptr; }

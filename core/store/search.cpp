@@ -1,8 +1,6 @@
 #include "core/store/search.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
+#include "core/store/search_text.h"
 #include "core/store/store.h"
 #include "core/store/text.h"
 
@@ -91,33 +89,11 @@ std::vector<TriggerDefinition> source_triggers(const SearchSource& source) {
   return out;
 }
 
-bool is_white_space(UChar32 c) { return u_isUWhiteSpace(c) != 0; }
-
 // The text without Unicode white space at both ends, in full Unicode lower case.
 std::string trimmed_lower(std::string_view text) {
   const std::string_view trimmed = trim_unicode_whitespace(text);
   if (trimmed.empty()) return {};
   return unicode_lower(trimmed);
-}
-
-// Pieces of the text between runs of Unicode white space; empty pieces dropped.
-std::vector<std::string_view> split_at_white_space(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t start = 0;
-  std::int32_t i = 0;
-  while (i < length) {
-    const std::int32_t at = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c >= 0 && is_white_space(c)) {
-      if (at > start) pieces.push_back(text.substr(start, at - start));
-      start = i;
-    }
-  }
-  if (length > start) pieces.push_back(text.substr(start));
-  return pieces;
 }
 
 }  // namespace
@@ -149,7 +125,7 @@ SqliteResult<void> ensure_workspace_search_index(Connection& connection) {
 
 std::string workspace_search_match_expression(std::string_view lowered_query) {
   std::string expression;
-  for (std::string_view piece : split_at_white_space(lowered_query)) {
+  for (std::string_view piece : search_words(lowered_query)) {
     if (!expression.empty()) expression += " AND ";
     expression += '"';
     for (char c : piece) {
@@ -175,6 +151,9 @@ StoreResult<std::vector<std::string>> query_workspace_search(Connection& connect
                                                              std::string_view entity_type,
                                                              std::string_view company_id,
                                                              std::string_view query) {
+  if (auto refused = search_text_refusal(query, "The search text")) {
+    return std::unexpected(store_error_from_string(std::move(*refused)));
+  }
   const std::string lowered = trimmed_lower(query);
   if (lowered.empty()) return std::vector<std::string>{};
   const std::string expression = workspace_search_match_expression(lowered);

@@ -32,7 +32,8 @@ SqliteResult<void> ensure_workspace_search_index(Connection& connection);
 // indexed columns, or the whole trimmed text occurs inside the name, a
 // secondary or a tertiary column. No defined order; the caller treats the
 // answer as a set. A blank query answers nothing without touching the
-// database; an unknown entity type finds nothing. The substring half lowers
+// database; an unknown entity type finds nothing; a query past the bounds of
+// search_text.h is refused (WriteRefused with its sentence) before any SQL. The substring half lowers
 // the columns with tovra_lower, so the connection needs the store's SQL
 // functions (register_store_sql_functions; every store connection has them).
 StoreResult<std::vector<std::string>> query_workspace_search(Connection& connection,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/store/search_text.h"
 #include "core/store/store.h"
 #include "testing/temp_dir.h"
 
@@ -126,6 +127,21 @@ TEST_F(WorkspaceSearch, BlankQueriesAnswerNothingWithoutTheDatabase) {
     EXPECT_TRUE(ids->empty());
   }
   EXPECT_FALSE(query_workspace_search(*bare, "product", "co-1", "milk"));
+}
+
+TEST_F(WorkspaceSearch, TextsPastTheBoundsAreRefusedBeforeAnySql) {
+  // A connection without the search table: any SQL would fail.
+  auto bare = Connection::open(":memory:");
+  ASSERT_TRUE(bare);
+  std::string many_words;
+  for (std::size_t i = 0; i <= kSearchTextMaxWords; ++i) many_words += "milk ";
+  for (const std::string& text : {std::string(kSearchTextMaxCharacters + 1, 'm'), many_words}) {
+    auto ids = query_workspace_search(*bare, "product", "co-1", text);
+    ASSERT_FALSE(ids);
+    EXPECT_EQ(ids.error().text(), search_text_refusal(text, "The search text").value());
+  }
+  // Within the bounds the search runs.
+  EXPECT_EQ(search("product", "milk litre 2"), (Ids{"p-milk"}));
 }
 
 TEST_F(WorkspaceSearch, TriggersFollowSoftDeletesDeletesAndUpdates) {

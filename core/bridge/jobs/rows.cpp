@@ -40,6 +40,25 @@ Result<void> refuse_after_expired_transaction(const OpenWorkspace& workspace, st
 
 }  // namespace
 
+Result<void> check_row_call(std::string_view table, RowCallUse use) {
+  const store::TableDescriptor* descriptor = store::schema_table_by_name(table);
+  if (descriptor == nullptr) return {};
+  switch (descriptor->row_calls) {
+    case store::RowCallAccess::ReadWrite:
+      return {};
+    case store::RowCallAccess::ReadOnly:
+      if (use == RowCallUse::Read) return {};
+      return std::unexpected(Error(fmt::format(
+          "{} is written only by the workspace itself: its rows can be read, but not saved or deleted",
+          table)));
+    case store::RowCallAccess::None:
+      break;
+  }
+  return std::unexpected(Error(fmt::format(
+      "{} holds the workspace's own records: its rows cannot be read, saved or deleted by table name",
+      table)));
+}
+
 RowWriteKind row_write_kind(WriteKind kind) {
   return kind == WriteKind::localCredential ? RowWriteKind::LocalCredential : RowWriteKind::Business;
 }
@@ -185,6 +204,7 @@ Result<void> api::save_row(std::int64_t handle, std::string table, std::string r
                            WriteKind write_kind) {
   auto row = parse_row_json(row_json);
   if (!row) return std::unexpected(row.error());
+  if (auto refused = check_row_call(table, RowCallUse::Write); !refused) return refused;
   return run_on_workspace_thread([handle, table = std::move(table), row = std::move(*row),
                                   kind = row_write_kind(write_kind)](WorkspaceRegistry& registry) {
     return rows_save_row(registry, handle, table, row, kind);
@@ -195,6 +215,7 @@ Result<void> api::save_rows(std::int64_t handle, std::string table, std::string 
                             WriteKind write_kind) {
   auto rows = parse_rows_json(rows_json);
   if (!rows) return std::unexpected(rows.error());
+  if (auto refused = check_row_call(table, RowCallUse::Write); !refused) return refused;
   return run_on_workspace_thread([handle, table = std::move(table), rows = std::move(*rows),
                                   kind = row_write_kind(write_kind)](WorkspaceRegistry& registry) {
     return rows_save_rows(registry, handle, table, rows, kind);
@@ -203,6 +224,8 @@ Result<void> api::save_rows(std::int64_t handle, std::string table, std::string 
 
 Result<bool> api::delete_row(std::int64_t handle, std::string table, std::string id, std::string deleted_at,
                              WriteKind write_kind) {
+  if (auto refused = check_row_call(table, RowCallUse::Write); !refused)
+    return std::unexpected(refused.error());
   return run_on_workspace_thread([handle, table = std::move(table), id = std::move(id),
                                   deleted_at = std::move(deleted_at),
                                   kind = row_write_kind(write_kind)](WorkspaceRegistry& registry) {
@@ -211,12 +234,16 @@ Result<bool> api::delete_row(std::int64_t handle, std::string table, std::string
 }
 
 Result<std::string> api::read_all(std::int64_t handle, std::string table) {
+  if (auto refused = check_row_call(table, RowCallUse::Read); !refused)
+    return std::unexpected(refused.error());
   return run_on_workspace_thread([handle, table = std::move(table)](WorkspaceRegistry& registry) {
     return rows_read_all(registry, handle, table);
   });
 }
 
 Result<std::optional<std::string>> api::read_by_id(std::int64_t handle, std::string table, std::string id) {
+  if (auto refused = check_row_call(table, RowCallUse::Read); !refused)
+    return std::unexpected(refused.error());
   return run_on_workspace_thread(
       [handle, table = std::move(table), id = std::move(id)](WorkspaceRegistry& registry) {
         return rows_read_by_id(registry, handle, table, id);

@@ -27,6 +27,14 @@ enum class RowWriteKind { Business, LocalCredential, Replicated };
 
 RowWriteKind row_write_kind(WriteKind kind);
 
+// What a row call does with the rows of its table.
+enum class RowCallUse { Read, Write };
+
+// The row calls' refusal of a table whose rows only the core writes (any
+// write) or keeps to itself (reads too), as the schema descriptor marks it;
+// a name outside the descriptor passes, for the binding to refuse.
+Result<void> check_row_call(std::string_view table, RowCallUse use);
+
 // The table bound for one write with the hooks and checks of its kind: the
 // business mark is set for business writes.
 Result<store::RowWrite> prepare_row_write(OpenWorkspace& workspace, std::string_view table, RowWriteKind kind);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bridge/workspace_thread.h"
+#include "core/store/list_query/instance_registry.h"
 #include "testing/temp_dir.h"
 
 namespace tovra::bridge {
@@ -257,6 +258,56 @@ TEST_F(RowFunctionsTest, LocalCredentialWritesAreStoredWithoutTheAppsChecks) {
             "Use the stock report or requisition action to change this record.");
 }
 
+TEST_F(RowFunctionsTest, TablesOnlyTheCoreWritesAreRefusedByTheRowCalls) {
+  // The descriptor says which tables these are; every write call is refused
+  // for them, whatever the write kind, and reads of the core's own state too.
+  const json planted{
+      {"id", "planted"}, {"company_id", "company-1"}, {"created_at", "t"}, {"updated_at", "t"}};
+  std::size_t restricted = 0;
+  for (const store::TableDescriptor& table : store::business_tables()) {
+    if (table.row_calls == store::RowCallAccess::ReadWrite) continue;
+    ++restricted;
+    const std::string name(table.name);
+    const std::string refused_write = error_of(check_row_call(name, RowCallUse::Write));
+    EXPECT_NE(refused_write, "(success)") << name;
+    for (WriteKind kind : {WriteKind::business, WriteKind::localCredential}) {
+      EXPECT_EQ(error_of(api::save_row(handle_, name, planted.dump(), kind)), refused_write) << name;
+      EXPECT_EQ(error_of(api::save_rows(handle_, name, json::array({planted}).dump(), kind)), refused_write)
+          << name;
+      EXPECT_EQ(error_of(api::delete_row(handle_, name, "planted", "t", kind)), refused_write) << name;
+    }
+    auto planted_rows = run_on_workspace_thread([handle = handle_, name](WorkspaceRegistry& registry) {
+      return registry.find(handle)->store->connection().query_int64("SELECT count(*) FROM \"" + name +
+                                                                    "\" WHERE id = 'planted'");
+    });
+    EXPECT_EQ(planted_rows.value_or(-1), 0) << name;
+
+    if (table.row_calls == store::RowCallAccess::ReadOnly) {
+      EXPECT_EQ(read_all(name), json::array()) << name;
+      EXPECT_EQ(error_of(api::read_by_id(handle_, name, "planted")), "(success)") << name;
+    } else {
+      const std::string refused_read = error_of(check_row_call(name, RowCallUse::Read));
+      EXPECT_NE(refused_read, "(success)") << name;
+      EXPECT_EQ(error_of(api::read_all(handle_, name)), refused_read) << name;
+      EXPECT_EQ(error_of(api::read_by_id(handle_, name, "planted")), refused_read) << name;
+    }
+  }
+  EXPECT_GT(restricted, 0u);
+  EXPECT_EQ(
+      error_of(check_row_call("pending_mutations", RowCallUse::Read)),
+      "pending_mutations holds the workspace's own records: its rows cannot be read, saved or deleted by "
+      "table name");
+  EXPECT_EQ(
+      error_of(check_row_call("approval_policies", RowCallUse::Write)),
+      "approval_policies is written only by the workspace itself: its rows can be read, but not saved or "
+      "deleted");
+  // The app's own tables pass; tables outside the descriptor, such as the
+  // sync journals, never bind.
+  EXPECT_EQ(error_of(check_row_call("products", RowCallUse::Write)), "(success)");
+  EXPECT_EQ(error_of(api::read_all(handle_, "sync_document_nodes")),
+            "no table named sync_document_nodes in the workspace schema");
+}
+
 TEST_F(RowFunctionsTest, ALanTerminalWritesOnlyItsOwnTablesForBusiness) {
   auto settings = [](const std::string& id) {
     return json{{"id", id}, {"company_id", "company-1"}, {"created_at", "t"}, {"updated_at", "t"},
@@ -368,8 +419,16 @@ TEST_F(RowFunctionsTest, ListQueriesAndStaleTokens) {
 }
 
 TEST_F(RowFunctionsTest, EveryFunctionRefusesAHandleThatIsNotOpen) {
+  // The list instances named while the workspace was open go with it.
+  const auto list_handle = static_cast<std::uint64_t>(handle_);
+  const std::string named = R"({"list":"sales_orders","instance":"orders","token":1})";
+  ASSERT_TRUE(api::query_list(handle_, named));
+  EXPECT_EQ(store::list_query::list_instance_registry().instance_count(list_handle), 1u);
   ASSERT_TRUE(api::close_workspace_store(handle_));
+  EXPECT_EQ(store::list_query::list_instance_registry().instance_count(list_handle), 0u);
   const std::string closed = "workspace " + std::to_string(handle_) + " is not open";
+  EXPECT_EQ(error_of(api::query_list(handle_, named)), closed);
+  EXPECT_EQ(store::list_query::list_instance_registry().instance_count(list_handle), 0u);
   EXPECT_EQ(error_of(api::save_row(handle_, "products", "{}", WriteKind::business)), closed);
   EXPECT_EQ(error_of(api::save_rows(handle_, "products", "[]", WriteKind::localCredential)), closed);
   EXPECT_EQ(error_of(api::delete_row(handle_, "products", "p", "t", WriteKind::business)), closed);

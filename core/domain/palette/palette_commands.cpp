@@ -1,8 +1,5 @@
 #include "core/domain/palette/palette_commands.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "core/domain/domain_text.h"
+#include "core/store/search_text.h"
 #include "core/store/text.h"
 
 namespace tovra::domain {
@@ -35,26 +33,6 @@ constexpr std::array<ShortcutRow, 7> kShortcuts{{
     {"import-data", "Mod+I", "Import data", "Data", true},
     {"export-data", "Mod+E", "Export data", "Data", true},
 }};
-
-// The lower-cased query cut at Unicode white space, empty pieces dropped.
-std::vector<std::string_view> query_words(std::string_view text) {
-  std::vector<std::string_view> words;
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t word_start = 0;
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t at = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c >= 0 && u_isUWhiteSpace(c)) {
-      if (at > word_start) words.push_back(text.substr(word_start, at - word_start));
-      word_start = i;
-    }
-  }
-  if (length > word_start) words.push_back(text.substr(word_start));
-  return words;
-}
 
 }  // namespace
 
@@ -98,7 +76,7 @@ std::vector<int64_t> filter_command_indices(const std::vector<DomainPaletteComma
     for (size_t i = 0; i < commands.size(); ++i) indices.push_back(static_cast<int64_t>(i));
     return indices;
   }
-  const std::vector<std::string_view> words = query_words(lowered);
+  const std::vector<std::string_view> words = store::search_words(lowered);
   for (size_t i = 0; i < commands.size(); ++i) {
     const std::string& haystack = commands[i].searchText;
     bool all = true;

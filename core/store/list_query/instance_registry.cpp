@@ -1,15 +1,23 @@
 #include "core/store/list_query/instance_registry.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
+#include <limits>
+#include <utility>
+
 #include "core/store/json_text.h"
 #include "core/store/list_query/execute.h"
 #include "core/store/store.h"
 
 namespace tovra::store::list_query {
 
-void ListInstanceRegistry::record(std::uint64_t handle, std::string_view instance, std::uint64_t token) {
+bool ListInstanceRegistry::record(std::uint64_t handle, std::string_view instance, std::uint64_t token) {
   std::lock_guard lock(mutex_);
+  if (!open_.contains(handle)) return false;
   auto [it, inserted] = newest_.try_emplace({handle, std::string(instance)}, 0);
   if (token > it->second) it->second = token;
+  return true;
 }
 
 bool ListInstanceRegistry::is_stale(std::uint64_t handle, std::string_view instance, std::uint64_t token) const {
@@ -23,9 +31,62 @@ void ListInstanceRegistry::forget(std::uint64_t handle, std::string_view instanc
   newest_.erase(std::pair<std::uint64_t, std::string>{handle, std::string(instance)});
 }
 
+auto ListInstanceRegistry::names_of(std::uint64_t handle) const
+    -> std::pair<Names::const_iterator, Names::const_iterator> {
+  auto first = newest_.lower_bound(std::pair<std::uint64_t, std::string>{handle, std::string()});
+  auto last = handle == std::numeric_limits<std::uint64_t>::max()
+                  ? newest_.end()
+                  : newest_.lower_bound(std::pair<std::uint64_t, std::string>{handle + 1, std::string()});
+  return {first, last};
+}
+
+void ListInstanceRegistry::open_handle(std::uint64_t handle) {
+  std::lock_guard lock(mutex_);
+  ++open_[handle];
+}
+
+void ListInstanceRegistry::close_handle(std::uint64_t handle) {
+  std::lock_guard lock(mutex_);
+  auto it = open_.find(handle);
+  if (it == open_.end() || --it->second > 0) return;
+  open_.erase(it);
+  auto [first, last] = names_of(handle);
+  newest_.erase(first, last);
+}
+
+std::size_t ListInstanceRegistry::instance_count(std::uint64_t handle) const {
+  std::lock_guard lock(mutex_);
+  auto [first, last] = names_of(handle);
+  return static_cast<std::size_t>(std::distance(first, last));
+}
+
+OpenListHandle::OpenListHandle(std::uint64_t handle) : handle_(handle) {
+  list_instance_registry().open_handle(handle);
+}
+
+OpenListHandle::~OpenListHandle() {
+  if (handle_) list_instance_registry().close_handle(*handle_);
+}
+
+OpenListHandle::OpenListHandle(OpenListHandle&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+
+OpenListHandle& OpenListHandle::operator=(OpenListHandle&& other) noexcept {
+  if (this != &other) {
+    if (handle_) list_instance_registry().close_handle(*handle_);
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+std::string workspace_not_open_text(std::int64_t handle) {
+  return fmt::format("workspace {} is not open", handle);
+}
+
 ListInstanceRegistry& list_instance_registry() {
-  static ListInstanceRegistry registry;
-  return registry;
+  // Never destroyed: a workspace may still close (and drop its names) while
+  // the process exits.
+  static ListInstanceRegistry* registry = new ListInstanceRegistry();
+  return *registry;
 }
 
 bool list_token_is_stale(std::uint64_t handle, std::string_view instance, std::uint64_t token) {
@@ -50,8 +111,9 @@ ListOutcome<ListRequest> accept_list_request(std::uint64_t handle, std::string_v
       out.instance_token.emplace(instance->get<std::string>(), token->get<std::uint64_t>());
     }
   }
-  if (out.instance_token) {
-    list_instance_registry().record(handle, out.instance_token->first, out.instance_token->second);
+  if (out.instance_token &&
+      !list_instance_registry().record(handle, out.instance_token->first, out.instance_token->second)) {
+    return std::unexpected(workspace_not_open_text(static_cast<std::int64_t>(handle)));
   }
   return out;
 }

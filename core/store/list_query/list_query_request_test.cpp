@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store/list_query/request.h"
+#include "core/store/search_text.h"
 
 namespace tovra::store::list_query {
 namespace {
@@ -50,6 +51,36 @@ TEST(ParseListRequest, RefusesEveryNameOutsideTheCatalogueAndEveryMalformedValue
     auto q = parse_list_request(request, "co1");
     ASSERT_FALSE(q.has_value()) << request.dump();
     EXPECT_EQ(q.error(), message) << request.dump();
+  }
+}
+
+TEST(ParseListRequest, SearchAndContainsTextsKeepTheSearchBounds) {
+  const std::string longest(kSearchTextMaxCharacters, 'a');
+  const std::string too_long = longest + "a";
+  std::string too_many_words;
+  for (std::size_t i = 0; i <= kSearchTextMaxWords; ++i) too_many_words += "w ";
+  struct Case {
+    json request;
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {so({{"search", longest}}), std::nullopt},
+      {so({{"search", too_long}}), search_text_refusal(too_long, "The search text").value()},
+      {so({{"search", too_many_words}}), search_text_refusal(too_many_words, "The search text").value()},
+      {so({{"filters", {{"customer", {{"contains", longest}}}}}}), std::nullopt},
+      {so({{"filters", {{"customer", {{"contains", too_long}}}}}}),
+       search_text_refusal(too_long, "The text to find in customer").value()},
+      {so({{"filters", {{"customer", {{"contains", too_many_words}}}}}}),
+       search_text_refusal(too_many_words, "The text to find in customer").value()},
+  };
+  for (const Case& c : cases) {
+    auto q = parse_list_request(c.request, "co1");
+    if (!c.refusal) {
+      EXPECT_TRUE(q.has_value()) << q.error();
+      continue;
+    }
+    ASSERT_FALSE(q.has_value());
+    EXPECT_EQ(q.error(), *c.refusal);
   }
 }
 

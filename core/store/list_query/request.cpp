@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/store/search_text.h"
 #include "core/store/text.h"
 
 namespace tovra::store::list_query {
@@ -107,6 +108,10 @@ ListOutcome<FilterValue> parse_filter_value(const ListField& field, const json& 
       TextFilter out;
       if (const json* contains = member(value, "contains")) {
         if (!contains->is_string()) return std::unexpected(fmt::format("{} must be text", name));
+        if (auto refused = search_text_refusal(contains->get_ref<const std::string&>(),
+                                               fmt::format("The text to find in {}", name))) {
+          return std::unexpected(std::move(*refused));
+        }
         out.contains = contains->get<std::string>();
       }
       return out;
@@ -273,7 +278,10 @@ ListOutcome<ListQuery> parse_list_request(const json& request, std::string_view 
 
   // "search"
   if (const json* search = member(request, "search"); search != nullptr && search->is_string()) {
-    q.search = unicode_lower(trim_unicode_whitespace(search->get_ref<const std::string&>()));
+    const std::string& text = search->get_ref<const std::string&>();
+    if (auto refused = search_text_refusal(text, "The search text"))
+      return std::unexpected(std::move(*refused));
+    q.search = unicode_lower(trim_unicode_whitespace(text));
   }
 
   // "collapsed"
