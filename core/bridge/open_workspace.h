@@ -1,7 +1,8 @@
 #pragma once
 // One open workspace of the registry: its store, the state its holders
-// outside the registry read, its table watches and the bridge transaction
-// the app holds open on it. Touched only on the workspace thread.
+// outside the registry read, its table watches, the bridge transaction the
+// app holds open on it and its reader connections. Touched only on the
+// workspace thread; the reader pool itself is shared with reading threads.
 
 #include <atomic>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "core/bridge/scheduled_work.h"
 #include "core/store/activity.h"
+#include "core/store/readers.h"
 #include "core/store/store.h"
 
 namespace tovra::bridge {
@@ -52,8 +54,18 @@ struct OpenWorkspace {
   std::optional<std::int64_t> expired_transaction_id;
   // Declared after the store so that it is dropped (rolled back) first.
   std::optional<OpenTransaction> transaction;
+  // The reader connections of a file workspace (none for a memory one),
+  // shared with the reads running on them. Closed with the workspace, before
+  // its store, so that the writer closes last.
+  std::shared_ptr<store::ReaderPool> readers;
 
-  explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
+  explicit OpenWorkspace(store::Store opened)
+      : store(std::make_shared<store::Store>(std::move(opened))), readers(store::ReaderPool::for_writer(*store)) {}
+  ~OpenWorkspace() {
+    if (readers) readers->close();
+  }
+  OpenWorkspace(const OpenWorkspace&) = delete;
+  OpenWorkspace& operator=(const OpenWorkspace&) = delete;
 };
 
 }  // namespace tovra::bridge
