@@ -47,7 +47,7 @@ MODULES = {
     "domain", "workspace", "sync", "lan", "relay", "reports", "costing",
     "local_backup", "policies", "rehome", "backend", "lists", "backup",
 }
-FLAGS = {"fails", "impl", "pending"}
+FLAGS = {"fails", "impl", "pending", "reads"}
 MAX_ID = 515
 # Names become C++ identifiers as they are.
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char
@@ -118,6 +118,10 @@ class Function:
     @property
     def pending(self) -> bool:
         return "pending" in self.flags
+
+    @property
+    def reads(self) -> bool:
+        return "reads" in self.flags
 
     @property
     def camel(self) -> str:
@@ -264,6 +268,10 @@ def check(d: Definition) -> None:
         camels.add(fn.camel)
         if fn.pending:
             continue
+        if fn.reads and not (fn.mode == "async" and fn.fails and "impl" in fn.flags and fn.params
+                             and fn.params[0].name == "handle" and str(fn.params[0].type) == "i64"):
+            raise DefinitionError(f"line {fn.line}: a reads function is async, fails and impl, and takes "
+                                  "handle i64 first")
         for p in fn.params:
             check_type(d, p.type, fn.line, argument=True)
         if any(p.type.kind == "sink" for p in fn.params) and fn.mode != "async":
@@ -318,7 +326,11 @@ def api_result(fn: Function) -> str:
 
 
 def api_params(fn: Function) -> str:
-    return ", ".join(f"{cpp(p.type)} {p.name}" for p in fn.params)
+    # The handle of a reads function has a type of its own, so that a body
+    # written for the other kind of function does not match its declaration.
+    def param_type(i: int, p: Field) -> str:
+        return "ReadHandle" if fn.reads and i == 0 else cpp(p.type)
+    return ", ".join(f"{param_type(i, p)} {p.name}" for i, p in enumerate(fn.params))
 
 
 def canonical(d: Definition) -> str:
@@ -432,15 +444,18 @@ def emit_api(d: Definition) -> str:
            "// known. A body is defined with its qualified name, so that a definition that\n"
            "// does not match this declaration does not compile:\n"
            "//   Result<std::string> tovra::bridge::api::read_all(int64_t handle, std::string table) {...}\n"
-           "// Functions not marked impl in the definition get a body from stubs.cpp.\n\n",
+           "// Functions not marked impl in the definition get a body from stubs.cpp.\n"
+           "// A function marked reads takes its workspace as a ReadHandle\n"
+           "// (core/bridge/read_handle.h).\n\n",
            "#include <memory>\n\n",
-           '#include "bridge/generated/records.h"\n#include "core/bridge/result.h"\n'
-           '#include "core/bridge/stream_sink.h"\n\n',
+           '#include "bridge/generated/records.h"\n#include "core/bridge/read_handle.h"\n'
+           '#include "core/bridge/result.h"\n#include "core/bridge/stream_sink.h"\n\n',
            "namespace tovra::bridge::api {\n\n"]
     for fn in sorted(d.functions, key=lambda f: f.id):
         if fn.pending:
             continue
-        out.append(f"// {fn.id} ({fn.mode}, {fn.module})\n{api_result(fn)} {fn.name}({api_params(fn)});\n")
+        kind = f"{fn.mode}, {fn.module}, reads" if fn.reads else f"{fn.mode}, {fn.module}"
+        out.append(f"// {fn.id} ({kind})\n{api_result(fn)} {fn.name}({api_params(fn)});\n")
     out.append("\n}  // namespace tovra::bridge::api\n")
     return "".join(out)
 

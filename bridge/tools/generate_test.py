@@ -36,6 +36,10 @@ class DefinitionRules(unittest.TestCase):
             "sink in a synchronous function": "fn 1 a sync domain : s sink<Pair> -> unit\n",
             "sink as a result": "fn 1 a async domain : -> sink<Pair>\n",
             "C++ keyword as a name": "fn 1 a sync domain : template text -> unit\n",
+            "reads, synchronous": "fn 1 a sync workspace fails impl reads : handle i64 -> text\n",
+            "reads without impl": "fn 1 a async workspace fails reads : handle i64 -> text\n",
+            "reads without fails": "fn 1 a async workspace impl reads : handle i64 -> text\n",
+            "reads without a handle first": "fn 1 a async workspace fails impl reads : table text -> text\n",
         }
         for what, fns in cases.items():
             with self.subTest(what), self.assertRaises(generate.DefinitionError):
@@ -51,6 +55,17 @@ class DefinitionRules(unittest.TestCase):
         self.assertNotEqual(base, hash_of("fn 1 a sync domain fails : handle i32 -> text\n"))
         self.assertNotEqual(base, hash_of("fn 2 a sync domain fails : handle i64 -> text\n"))
         self.assertNotEqual(base, hash_of("fn 1 a sync domain : handle i64 -> text\n"))
+
+    def test_a_reads_function_takes_its_workspace_as_a_read_handle(self):
+        d = parse_text(BASE + "fn 1 read_all async workspace fails impl reads : handle i64, table text -> text\n"
+                              "fn 2 save_row async workspace fails impl : handle i64, table text -> unit\n")
+        api = generate.emit_api(d)
+        self.assertIn("Result<std::string> read_all(ReadHandle handle, std::string table);", api)
+        self.assertIn("Result<void> save_row(int64_t handle, std::string table);", api)
+        # How the core runs a function is no part of what crosses the bridge.
+        read_all = "fn 1 read_all async workspace fails impl{} : handle i64, table text -> text\n"
+        self.assertEqual(generate.content_hash(parse_text(BASE + read_all.format(" reads"))),
+                         generate.content_hash(parse_text(BASE + read_all.format(""))))
 
     def test_the_repository_definition_parses(self):
         here = os.path.dirname(os.path.abspath(__file__))

@@ -1,7 +1,8 @@
 #pragma once
 // One open workspace of the registry: its store, the state its holders
-// outside the registry read, its table watches and the bridge transaction
-// the app holds open on it. Touched only on the workspace thread.
+// outside the registry read, its table watches, the bridge transaction the
+// app holds open on it and its reader connections. Touched only on the
+// workspace thread; the reader pool itself is shared with reading threads.
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "core/bridge/watch_leases.h"
 #include "core/store/activity.h"
 #include "core/store/list_query/instance_registry.h"
+#include "core/store/readers.h"
 #include "core/store/store.h"
 
 namespace tovra::bridge {
@@ -61,8 +63,18 @@ struct OpenWorkspace {
   // is open; dropping it forgets them (set by the registry, which knows the
   // handle).
   std::optional<store::list_query::OpenListHandle> list_instances;
+  // The reader connections of a file workspace (none for a memory one),
+  // shared with the reads running on them. Closed with the workspace, before
+  // its store, so that the writer closes last.
+  std::shared_ptr<store::ReaderPool> readers;
 
-  explicit OpenWorkspace(store::Store opened) : store(std::make_shared<store::Store>(std::move(opened))) {}
+  explicit OpenWorkspace(store::Store opened)
+      : store(std::make_shared<store::Store>(std::move(opened))), readers(store::ReaderPool::for_writer(*store)) {}
+  ~OpenWorkspace() {
+    if (readers) readers->close();
+  }
+  OpenWorkspace(const OpenWorkspace&) = delete;
+  OpenWorkspace& operator=(const OpenWorkspace&) = delete;
 };
 
 }  // namespace tovra::bridge

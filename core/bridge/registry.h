@@ -4,10 +4,13 @@
 // open_workspace.h.
 //
 // The registry lives on the workspace thread (workspace_thread.h) and is
-// reached only through jobs; nothing here takes a lock. The `registry_*`
-// functions are the work of those jobs: they run on the workspace thread with
-// the registry handed in. The bridge functions further down run on the
-// caller's thread, check their arguments there and send one job each.
+// reached only through jobs; nothing here takes a lock. The one part of an
+// open workspace that other threads touch is its reader pool (readers.h),
+// which a read's turn hands out and which locks for itself (workspace_read.h).
+// The `registry_*` functions are the work of those jobs: they run on the
+// workspace thread with the registry handed in. The bridge functions further
+// down run on the caller's thread, check their arguments there and send one
+// job each.
 
 #include <chrono>
 #include <cstdint>
@@ -89,8 +92,9 @@ Result<std::int64_t> registry_open_store(WorkspaceRegistry& registry, const std:
 Result<std::int64_t> registry_open_memory_store(WorkspaceRegistry& registry, std::string company_id);
 // Marks the workspace closed for outside holders and removes it: an open
 // bridge transaction is rolled back, the store (and its watchers' senders)
-// dropped, so the workspace's watch threads end. close_workspace_store then
-// waits, off the workspace thread, until they have.
+// dropped, so the workspace's watch threads end. Reads running on its readers
+// are cut short and the readers closed before the store. close_workspace_store
+// then waits, off the workspace thread, until the watch threads have ended.
 Result<void> registry_close_store(WorkspaceRegistry& registry, std::int64_t handle);
 
 // Refuses a second transaction; otherwise raises the counter (also when the

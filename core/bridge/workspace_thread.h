@@ -1,8 +1,14 @@
 #pragma once
 // The workspace thread: the one thread that owns the WorkspaceRegistry and
-// through it every open Store. Work that needs a store is packed into a
-// WorkspaceJob and queued to it; jobs run one at a time, in the order they
-// were queued, on a single-threaded Asio io_context.
+// through it every open Store and its writer connection. Work that needs a
+// store is packed into a WorkspaceJob and queued to it; jobs run one at a
+// time, in the order they were queued, on a single-threaded Asio io_context.
+//
+// Writes, the reads of an open app transaction and every other job keep this
+// one ordered queue. The reads of the bridge functions marked `reads` take
+// only a short turn in it (workspace_read.h): outside an app transaction they
+// run on the workspace's reader connections on the caller's thread, so a long
+// list or report holds neither this thread nor any other workspace.
 //
 // Callers block in run_on_workspace_thread until their job has run and get
 // back the work's value, or the work's own exception rethrown on their

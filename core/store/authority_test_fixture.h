@@ -26,10 +26,12 @@ class AuthorityStoreTest : public ::testing::Test {
     return store_new(std::move(*connection), kCompany);
   }
 
-  // Starts again from a new, empty workspace file.
+  // Starts again from a new, empty workspace file; its log files go with it.
   void reset_workspace() {
     store_.reset();
-    std::filesystem::remove(dir_.path() / "workspace.sqlite");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::filesystem::remove(dir_.path() / (std::string("workspace.sqlite") + suffix));
+    }
     store_.emplace(open_store());
   }
 

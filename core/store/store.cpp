@@ -22,6 +22,21 @@ SqliteResult<void> configure_connection(Connection& connection) {
   return {};
 }
 
+// The write-ahead log lets reads run on connections of their own while the
+// writer commits. FULL syncs the log at every commit: a commit that answered
+// survives a power cut, not only a killed process (NORMAL would lose the last
+// commits to a power cut). A file system that refuses the log (SQLite then
+// answers another mode) keeps its journal; its reads then stay on the writer.
+SqliteResult<void> enter_write_ahead_log(Connection& connection) {
+  Statement mode = TOVRA_TRY(connection.prepare("PRAGMA journal_mode = WAL"));
+  TOVRA_TRY(mode.run());
+  return connection.exec("PRAGMA synchronous = FULL");
+}
+
+// Read-only, otherwise the flags of the writer.
+constexpr int kReaderOpenFlags =
+    (Connection::kStoreOpenFlags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+
 }  // namespace
 
 StoreResult<Connection> store_open(const std::string& path) {
@@ -54,7 +69,15 @@ StoreResult<Connection> store_open(const std::string& path) {
   TOVRA_TRY(connection.exec("PRAGMA foreign_keys = ON"));
   TOVRA_TRY(maintain_authority_schema(connection));
   TOVRA_TRY(ensure_lookup_indexes(connection));
+  TOVRA_TRY(enter_write_ahead_log(connection));
   return connection;
+}
+
+StoreResult<Store> store_open_reader(const std::string& path, std::string company_id) {
+  auto connection = TOVRA_TRY(Connection::open(path, kReaderOpenFlags));
+  TOVRA_TRY(configure_connection(connection));
+  TOVRA_TRY(register_guard_version_functions(connection));
+  return store_new(std::move(connection), std::move(company_id));
 }
 
 Store store_new(Connection connection, std::string company_id) {

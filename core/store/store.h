@@ -129,8 +129,16 @@ class TrustedApplyScope {
 // Opens (creating when missing) the database at `path` and brings its schema
 // to SCHEMA_VERSION: fresh schema for user_version 0, migrations for 1..45,
 // the column check for 46; a newer version, and a file that may not be a
-// workspace (workspace_file.h), are refused before any write.
+// workspace (workspace_file.h), are refused before any write. The file is
+// left in write-ahead-log mode with synchronous=FULL, so that readers on
+// connections of their own (readers.h) and the writer never wait for each
+// other, and a commit that answered is on disk.
 StoreResult<Connection> store_open(const std::string& path);
+
+// A read-only connection to the workspace file at `path`, with the settings
+// and SQL functions of a store connection, wrapped as a store of
+// `company_id`: a reader (readers.h). Never creates or migrates.
+StoreResult<Store> store_open_reader(const std::string& path, std::string company_id);
 
 // Registers the store's SQL functions on the connection and wraps it. A
 // failure to register is an internal fault: throws std::runtime_error with

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/bridge/argument_checks.h"
+#include "core/bridge/workspace_read.h"
 #include "core/bridge/workspace_thread.h"
 #include "core/domain/documents/document_edit_view.h"
 #include "core/store/json_text.h"
@@ -26,22 +27,16 @@ Result<store::DocumentSchema> document_schema(store::Store& store, DocumentKind 
   return *schema;
 }
 
-Result<std::string> documents_lines(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
-                                    const std::string& document_id) {
-  auto workspace = registry.lookup(handle);
-  if (!workspace) return std::unexpected(workspace.error());
-  auto schema = document_schema(*(*workspace)->store, kind);
+Result<std::string> documents_lines(store::Store& store, DocumentKind kind, const std::string& document_id) {
+  auto schema = document_schema(store, kind);
   if (!schema) return std::unexpected(schema.error());
   auto lines = store::list_rows_by_parent(*schema, document_id);
   if (!lines) return std::unexpected(Error(lines.error()));
   return store::rows_json_text(*lines);
 }
 
-Result<std::string> documents_next_number(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
-                                          const std::string& prefix) {
-  auto workspace = registry.lookup(handle);
-  if (!workspace) return std::unexpected(workspace.error());
-  auto schema = document_schema(*(*workspace)->store, kind);
+Result<std::string> documents_next_number(store::Store& store, DocumentKind kind, const std::string& prefix) {
+  auto schema = document_schema(store, kind);
   if (!schema) return std::unexpected(schema.error());
   auto number = store::next_document_number_for_schema(*schema, prefix);
   if (!number) return std::unexpected(Error(number.error()));
@@ -62,10 +57,9 @@ Result<std::string> documents_edit_view(WorkspaceRegistry& registry, std::int64_
 
 // ---- Bridge functions
 
-Result<std::string> api::document_lines(std::int64_t handle, DocumentKind kind, std::string document_id) {
-  return run_on_workspace_thread([handle, kind, document_id = std::move(document_id)](WorkspaceRegistry& registry) {
-    return documents_lines(registry, handle, kind, document_id);
-  });
+Result<std::string> api::document_lines(ReadHandle handle, DocumentKind kind, std::string document_id) {
+  return run_workspace_read(handle,
+                            [&](store::Store& store) { return documents_lines(store, kind, document_id); });
 }
 
 Result<std::string> api::document_edit_view(std::int64_t handle, DocumentKind kind, std::string id,
@@ -78,10 +72,9 @@ Result<std::string> api::document_edit_view(std::int64_t handle, DocumentKind ki
       });
 }
 
-Result<std::string> api::next_document_number(std::int64_t handle, DocumentKind kind, std::string prefix) {
-  return run_on_workspace_thread([handle, kind, prefix = std::move(prefix)](WorkspaceRegistry& registry) {
-    return documents_next_number(registry, handle, kind, prefix);
-  });
+Result<std::string> api::next_document_number(ReadHandle handle, DocumentKind kind, std::string prefix) {
+  return run_workspace_read(handle,
+                            [&](store::Store& store) { return documents_next_number(store, kind, prefix); });
 }
 
 }  // namespace tovra::bridge

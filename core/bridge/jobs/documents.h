@@ -15,17 +15,19 @@ namespace tovra::bridge {
 // store.
 Result<store::DocumentSchema> document_schema(store::Store& store, DocumentKind kind);
 
-// ---- Job bodies (run on the workspace thread)
+// ---- Read bodies (run_workspace_read: on a reader, or on the workspace
+// thread inside the app's transaction)
 
 // The document's live lines of the workspace company, by line_number, as a
 // JSON array text.
-Result<std::string> documents_lines(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
-                                    const std::string& document_id);
+Result<std::string> documents_lines(store::Store& store, DocumentKind kind, const std::string& document_id);
+Result<std::string> documents_next_number(store::Store& store, DocumentKind kind, const std::string& prefix);
+
+// ---- Job bodies (run on the workspace thread)
+
 // The document's edit view (core/domain/documents/document_edit_view.h) as compact JSON
 // text.
 Result<std::string> documents_edit_view(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
                                         const std::string& record_id, const nlohmann::json& pricing);
-Result<std::string> documents_next_number(WorkspaceRegistry& registry, std::int64_t handle, DocumentKind kind,
-                                          const std::string& prefix);
 
 }  // namespace tovra::bridge

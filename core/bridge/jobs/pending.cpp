@@ -2,15 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/bridge/workspace_read.h"
 #include "core/bridge/workspace_thread.h"
 #include "core/store/json_text.h"
 #include "core/store/pending_queue.h"
 
 namespace tovra::bridge {
 
-Result<std::string> pending_mutations_job(WorkspaceRegistry& registry, std::int64_t handle) {
-  OpenWorkspace* workspace = TOVRA_TRY(registry.lookup(handle));
-  store::Store& store = *workspace->store;
+Result<std::string> pending_mutations_job(store::Store& store) {
   auto mutations = store::list_pending_mutations(store.connection(), store.company_id());
   if (!mutations) return std::unexpected(Error(mutations.error()));
   nlohmann::json listed = nlohmann::json::array();
@@ -29,26 +28,20 @@ Result<std::string> pending_mutations_job(WorkspaceRegistry& registry, std::int6
   return store::canonical_json(listed);
 }
 
-Result<std::int64_t> pending_mutation_count_job(WorkspaceRegistry& registry, std::int64_t handle) {
-  OpenWorkspace* workspace = TOVRA_TRY(registry.lookup(handle));
-  store::Store& store = *workspace->store;
+Result<std::int64_t> pending_mutation_count_job(store::Store& store) {
   auto count = store::count_pending_mutations(store.connection(), store.company_id());
   if (!count) return std::unexpected(Error(count.error()));
   return *count;
 }
 
-Result<std::vector<std::string>> pending_record_ids_job(WorkspaceRegistry& registry, std::int64_t handle,
-                                                        const std::string& table) {
-  OpenWorkspace* workspace = TOVRA_TRY(registry.lookup(handle));
-  store::Store& store = *workspace->store;
+Result<std::vector<std::string>> pending_record_ids_job(store::Store& store, const std::string& table) {
   auto ids = store::pending_mutation_record_ids(store.connection(), store.company_id(), table);
   if (!ids) return std::unexpected(Error(ids.error()));
   return std::move(*ids);
 }
 
-Result<std::int64_t> undeliverable_mutation_count_job(WorkspaceRegistry& registry, std::int64_t handle) {
-  OpenWorkspace* workspace = TOVRA_TRY(registry.lookup(handle));
-  auto count = store::count_undeliverable_mutations(*workspace->store);
+Result<std::int64_t> undeliverable_mutation_count_job(store::Store& store) {
+  auto count = store::count_undeliverable_mutations(store);
   if (!count) return std::unexpected(Error(count.error()));
   return *count;
 }
@@ -62,25 +55,20 @@ Result<std::int64_t> purge_undeliverable_mutations_job(WorkspaceRegistry& regist
 
 // ---- Bridge functions
 
-Result<std::string> api::pending_mutations(std::int64_t handle) {
-  return run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return pending_mutations_job(registry, handle); });
+Result<std::string> api::pending_mutations(ReadHandle handle) {
+  return run_workspace_read(handle, [](store::Store& store) { return pending_mutations_job(store); });
 }
 
-Result<std::int64_t> api::pending_mutation_count(std::int64_t handle) {
-  return run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return pending_mutation_count_job(registry, handle); });
+Result<std::int64_t> api::pending_mutation_count(ReadHandle handle) {
+  return run_workspace_read(handle, [](store::Store& store) { return pending_mutation_count_job(store); });
 }
 
-Result<std::vector<std::string>> api::pending_record_ids(std::int64_t handle, std::string table) {
-  return run_on_workspace_thread([handle, table = std::move(table)](WorkspaceRegistry& registry) {
-    return pending_record_ids_job(registry, handle, table);
-  });
+Result<std::vector<std::string>> api::pending_record_ids(ReadHandle handle, std::string table) {
+  return run_workspace_read(handle, [&](store::Store& store) { return pending_record_ids_job(store, table); });
 }
 
-Result<std::int64_t> api::undeliverable_mutation_count(std::int64_t handle) {
-  return run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return undeliverable_mutation_count_job(registry, handle); });
+Result<std::int64_t> api::undeliverable_mutation_count(ReadHandle handle) {
+  return run_workspace_read(handle, [](store::Store& store) { return undeliverable_mutation_count_job(store); });
 }
 
 Result<std::int64_t> api::purge_undeliverable_mutations(std::int64_t handle) {

@@ -10,15 +10,20 @@
 
 namespace tovra::bridge {
 
+// ---- Read bodies (run_workspace_read: on a reader, or on the workspace
+// thread inside the app's transaction)
+
 // The queue in delivery order as one compact JSON array of objects with
 // company_id, created_at, id, operation, payload (the payload's compact JSON
 // text, or null), record_id and table.
-Result<std::string> pending_mutations_job(WorkspaceRegistry& registry, std::int64_t handle);
-Result<std::int64_t> pending_mutation_count_job(WorkspaceRegistry& registry, std::int64_t handle);
+Result<std::string> pending_mutations_job(store::Store& store);
+Result<std::int64_t> pending_mutation_count_job(store::Store& store);
 // The distinct record ids queued for the table (not looked up in the schema).
-Result<std::vector<std::string>> pending_record_ids_job(WorkspaceRegistry& registry, std::int64_t handle,
-                                                        const std::string& table);
-Result<std::int64_t> undeliverable_mutation_count_job(WorkspaceRegistry& registry, std::int64_t handle);
+Result<std::vector<std::string>> pending_record_ids_job(store::Store& store, const std::string& table);
+Result<std::int64_t> undeliverable_mutation_count_job(store::Store& store);
+
+// ---- Job bodies (run on the workspace thread)
+
 // Deletes the queued changes of the undeliverable tables, answers how many.
 Result<std::int64_t> purge_undeliverable_mutations_job(WorkspaceRegistry& registry, std::int64_t handle);
 

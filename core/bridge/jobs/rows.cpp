@@ -6,6 +6,7 @@
 
 #include "core/bridge/argument_checks.h"
 #include "core/bridge/jobs/lan_terminal_rules.h"
+#include "core/bridge/workspace_read.h"
 #include "core/bridge/workspace_thread.h"
 #include "core/domain/documents/document_row_guard.h"
 #include "core/domain/documents/workflow_write_guard.h"
@@ -156,22 +157,17 @@ Result<bool> rows_delete_row(WorkspaceRegistry& registry, std::int64_t handle, c
   return true;
 }
 
-Result<std::string> rows_read_all(WorkspaceRegistry& registry, std::int64_t handle,
-                                  const std::string& table) {
-  auto workspace = registry.lookup(handle);
-  if (!workspace) return std::unexpected(workspace.error());
-  auto bound = store::bind_schema_table(*(*workspace)->store, table);
+Result<std::string> rows_read_all(store::Store& store, const std::string& table) {
+  auto bound = store::bind_schema_table(store, table);
   if (!bound) return std::unexpected(Error(bound.error()));
   auto rows = store::store_list_live_rows(*bound);
   if (!rows) return std::unexpected(Error(rows.error()));
   return store::rows_json_text(*rows);
 }
 
-Result<std::optional<std::string>> rows_read_by_id(WorkspaceRegistry& registry, std::int64_t handle,
-                                                   const std::string& table, const std::string& id) {
-  auto workspace = registry.lookup(handle);
-  if (!workspace) return std::unexpected(workspace.error());
-  auto bound = store::bind_schema_table(*(*workspace)->store, table);
+Result<std::optional<std::string>> rows_read_by_id(store::Store& store, const std::string& table,
+                                                   const std::string& id) {
+  auto bound = store::bind_schema_table(store, table);
   if (!bound) return std::unexpected(Error(bound.error()));
   auto row = store::store_get_row(*bound, id);
   if (!row) return std::unexpected(Error(row.error()));
@@ -179,19 +175,14 @@ Result<std::optional<std::string>> rows_read_by_id(WorkspaceRegistry& registry, 
   return std::optional<std::string>(store::canonical_json(**row));
 }
 
-Result<std::vector<std::string>> rows_search(WorkspaceRegistry& registry, std::int64_t handle,
-                                             const std::string& kind, const std::string& query) {
-  auto workspace = registry.lookup(handle);
-  if (!workspace) return std::unexpected(workspace.error());
-  auto ids = store::search_entities(*(*workspace)->store, kind, query);
+Result<std::vector<std::string>> rows_search(store::Store& store, const std::string& kind, const std::string& query) {
+  auto ids = store::search_entities(store, kind, query);
   if (!ids) return std::unexpected(Error(ids.error()));
   return std::move(*ids);
 }
 
-Result<std::string> rows_sellable_products(WorkspaceRegistry& registry, std::int64_t handle) {
-  auto workspace = registry.lookup(handle);
-  if (!workspace) return std::unexpected(workspace.error());
-  auto bound = store::bind_schema_table(*(*workspace)->store, "products");
+Result<std::string> rows_sellable_products(store::Store& store) {
+  auto bound = store::bind_schema_table(store, "products");
   if (!bound) return std::unexpected(Error(bound.error()));
   auto rows = store::list_sellable_products(*bound);
   if (!rows) return std::unexpected(Error(rows.error()));
@@ -233,45 +224,32 @@ Result<bool> api::delete_row(std::int64_t handle, std::string table, std::string
   });
 }
 
-Result<std::string> api::read_all(std::int64_t handle, std::string table) {
+Result<std::string> api::read_all(ReadHandle handle, std::string table) {
   if (auto refused = check_row_call(table, RowCallUse::Read); !refused)
     return std::unexpected(refused.error());
-  return run_on_workspace_thread([handle, table = std::move(table)](WorkspaceRegistry& registry) {
-    return rows_read_all(registry, handle, table);
-  });
+  return run_workspace_read(handle, [&](store::Store& store) { return rows_read_all(store, table); });
 }
 
-Result<std::optional<std::string>> api::read_by_id(std::int64_t handle, std::string table, std::string id) {
+Result<std::optional<std::string>> api::read_by_id(ReadHandle handle, std::string table, std::string id) {
   if (auto refused = check_row_call(table, RowCallUse::Read); !refused)
     return std::unexpected(refused.error());
-  return run_on_workspace_thread(
-      [handle, table = std::move(table), id = std::move(id)](WorkspaceRegistry& registry) {
-        return rows_read_by_id(registry, handle, table, id);
-      });
+  return run_workspace_read(handle, [&](store::Store& store) { return rows_read_by_id(store, table, id); });
 }
 
-Result<std::vector<std::string>> api::search_workspace(std::int64_t handle, std::string kind,
-                                                       std::string query) {
-  return run_on_workspace_thread(
-      [handle, kind = std::move(kind), query = std::move(query)](WorkspaceRegistry& registry) {
-        return rows_search(registry, handle, kind, query);
-      });
+Result<std::vector<std::string>> api::search_workspace(ReadHandle handle, std::string kind, std::string query) {
+  return run_workspace_read(handle, [&](store::Store& store) { return rows_search(store, kind, query); });
 }
 
-Result<std::string> api::sellable_products(std::int64_t handle) {
-  return run_on_workspace_thread(
-      [handle](WorkspaceRegistry& registry) { return rows_sellable_products(registry, handle); });
+Result<std::string> api::sellable_products(ReadHandle handle) {
+  return run_workspace_read(handle, [](store::Store& store) { return rows_sellable_products(store); });
 }
 
-Result<std::string> api::query_list(std::int64_t handle, std::string request_json) {
-  const auto list_handle = static_cast<std::uint64_t>(handle);
+Result<std::string> api::query_list(ReadHandle handle, std::string request_json) {
+  const auto list_handle = static_cast<std::uint64_t>(handle.value());
   auto request = store::list_query::accept_list_request(list_handle, request_json);
   if (!request) return std::unexpected(Error(std::move(request).error()));
-  return run_on_workspace_thread([handle, list_handle, request = std::move(*request)](
-                                     WorkspaceRegistry& registry) -> Result<std::string> {
-    auto workspace = registry.lookup(handle);
-    if (!workspace) return std::unexpected(workspace.error());
-    auto answer = store::list_query::answer_list_request(*(*workspace)->store, list_handle, request);
+  return run_workspace_read(handle, [&](store::Store& store) -> Result<std::string> {
+    auto answer = store::list_query::answer_list_request(store, list_handle, *request);
     if (!answer) return std::unexpected(Error(std::move(answer).error()));
     return std::move(*answer);
   });

@@ -2,10 +2,11 @@
 // The generic row jobs of the workspace: saving, deleting and reading the
 // rows of the business tables, searching records and running list queries.
 //
-// The `rows_*` functions are the bodies of the jobs; they run on the
-// workspace thread with the registry. The bridge functions (api::save_row,
+// The `rows_*` functions are the bodies of the jobs; writes run on the
+// workspace thread with the registry, reads wherever run_workspace_read runs
+// them (workspace_read.h). The bridge functions (api::save_row,
 // api::read_all, ...) parse their arguments on the caller's thread and send
-// one job each. Table names from the caller are checked against the schema
+// one job (or read) each. Table names from the caller are checked against the schema
 // descriptor before any SQL is built; values are always bound.
 
 #include <cstdint>
@@ -55,13 +56,15 @@ Result<void> rows_save_rows(WorkspaceRegistry& registry, std::int64_t handle, co
 // false when the table has no row with that id.
 Result<bool> rows_delete_row(WorkspaceRegistry& registry, std::int64_t handle, const std::string& table,
                              const std::string& id, const std::string& deleted_at, RowWriteKind kind);
+// ---- Read bodies (run_workspace_read: on a reader, or on the workspace
+// thread inside the app's transaction)
+
 // The company's live rows as a JSON array text.
-Result<std::string> rows_read_all(WorkspaceRegistry& registry, std::int64_t handle, const std::string& table);
+Result<std::string> rows_read_all(store::Store& store, const std::string& table);
 // The row with the id (any company, deleted or not) as JSON text, or none.
-Result<std::optional<std::string>> rows_read_by_id(WorkspaceRegistry& registry, std::int64_t handle,
-                                                   const std::string& table, const std::string& id);
-Result<std::vector<std::string>> rows_search(WorkspaceRegistry& registry, std::int64_t handle,
-                                             const std::string& kind, const std::string& query);
-Result<std::string> rows_sellable_products(WorkspaceRegistry& registry, std::int64_t handle);
+Result<std::optional<std::string>> rows_read_by_id(store::Store& store, const std::string& table,
+                                                   const std::string& id);
+Result<std::vector<std::string>> rows_search(store::Store& store, const std::string& kind, const std::string& query);
+Result<std::string> rows_sellable_products(store::Store& store);
 
 }  // namespace tovra::bridge
