@@ -9,6 +9,7 @@
 #include <QVariantAnimation>
 
 #include "app/ui/motion.h"
+#include "app/ui/paint_overlay.h"
 #include "app/ui/on_surface.h"
 #include "app/ui/theme.h"
 #include "app/ui/tovra_theme.h"
@@ -94,26 +95,10 @@ SkeletonColors SkeletonColors::of(const QObject* context) {
   return {tokens.sunken, blend(tokens.sunken, tokens.ink, tokens.isDark() ? 0.12 : 0.06)};
 }
 
-class SkeletonOverlay : public QWidget {
- public:
-  explicit SkeletonOverlay(TovraSkeleton* owner) : QWidget(owner), owner_(owner) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    owner_->paintBones(p);
-  }
-
- private:
-  TovraSkeleton* owner_;
-};
-
 TovraSkeleton::TovraSkeleton(QWidget* child, QWidget* parent)
     : QWidget(parent),
       child_(child),
-      overlay_(new SkeletonOverlay(this)),
+      overlay_(new TovraPaintOverlay(this, [this](QPainter& p) { paintBones(p); })),
       shimmer_(new QVariantAnimation(this)),
       fade_(new QVariantAnimation(this)) {
   auto* layout = new QVBoxLayout(this);

@@ -60,7 +60,6 @@ class TovraSkeleton : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  friend class SkeletonOverlay;
   void paintBones(QPainter& painter);
   QWidget* child_;
   QWidget* overlay_;

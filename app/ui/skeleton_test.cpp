@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/ui/motion.h"
+#include "app/ui/motion_fixture.h"
 #include "app/ui/pictures/painters.h"
 #include "app/ui/theme.h"
 #include "app/ui/typography.h"
@@ -19,20 +20,7 @@
 namespace tovra::app::ui {
 namespace {
 
-class FixedMotion : public TovraMotionSettings {
- public:
-  explicit FixedMotion(bool reduce) : reduce_(reduce) {}
-  bool reduceMotion() const override { return reduce_; }
-
- private:
-  bool reduce_;
-};
-
-class Skeleton : public ::testing::Test {
- protected:
-  void reduce(bool on) { TovraMotion::setSettings(std::make_shared<FixedMotion>(on)); }
-  void TearDown() override { TovraMotion::setSettings(nullptr); }
-};
+using Skeleton = MotionTest;
 
 // A record card: a title, two lines of detail, a button.
 QWidget* recordCard() {

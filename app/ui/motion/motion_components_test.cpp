@@ -8,26 +8,14 @@
 #include <numbers>
 
 #include "app/ui/motion.h"
+#include "app/ui/motion_fixture.h"
 
 namespace tovra::app::ui {
 namespace {
 
 using std::chrono::milliseconds;
 
-class FixedMotion : public TovraMotionSettings {
- public:
-  explicit FixedMotion(bool reduce) : reduce_(reduce) {}
-  bool reduceMotion() const override { return reduce_; }
-
- private:
-  bool reduce_;
-};
-
-class Motion : public ::testing::Test {
- protected:
-  void reduce(bool on) { TovraMotion::setSettings(std::make_shared<FixedMotion>(on)); }
-  void TearDown() override { TovraMotion::setSettings(nullptr); }
-};
+using Motion = MotionTest;
 
 TEST(MotionCurves, ValuesAtTheirPoints) {
   EXPECT_EQ(overshoot(0), 0);

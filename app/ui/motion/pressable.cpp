@@ -9,30 +9,15 @@
 #include <QVariantAnimation>
 
 #include "app/ui/motion.h"
+#include "app/ui/paint_overlay.h"
 #include "app/ui/theme.h"
 
 namespace tovra::app::ui {
 
-class PressOverlay : public QWidget {
- public:
-  explicit PressOverlay(TovraPressable* owner) : QWidget(owner), owner_(owner) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    owner_->paintOverlay(p);
-  }
-
- private:
-  TovraPressable* owner_;
-};
-
 TovraPressable::TovraPressable(QWidget* child, Options options, QWidget* parent)
     : QWidget(parent),
       child_(child),
-      overlay_(new PressOverlay(this)),
+      overlay_(new TovraPaintOverlay(this, [this](QPainter& p) { paintOverlay(p); })),
       options_(std::move(options)),
       press_(new QVariantAnimation(this)),
       longPress_(new QTimer(this)) {
@@ -70,12 +55,19 @@ std::optional<QColor> TovraPressable::highlight() const {
   return withAlpha(compactTokens(this).ink, focusHighlight_ ? 0.08 : 0.05);
 }
 
+// Runs the press value from where it is now to `to`.
+void TovraPressable::runPress(double to, int ms) {
+  const double from = pressValue();
+  press_->stop();
+  press_->setStartValue(from);
+  press_->setEndValue(to);
+  press_->setDuration(ms);
+  TovraMotion::start(press_);
+}
+
 void TovraPressable::press() {
   pressed_ = true;
-  press_->stop();
-  press_->setDirection(QAbstractAnimation::Forward);
-  press_->setDuration(80);
-  TovraMotion::start(press_);
+  runPress(1, 80);
   overlay_->update();
 }
 
@@ -83,13 +75,7 @@ void TovraPressable::release() {
   longPress_->stop();
   if (!pressed_) return;
   pressed_ = false;
-  // The reverse runs over 160 ms from where the press got to.
-  const double from = pressValue();
-  press_->stop();
-  press_->setDuration(160);
-  press_->setDirection(QAbstractAnimation::Backward);
-  press_->setCurrentTime(static_cast<int>(from * 160));
-  TovraMotion::start(press_);
+  runPress(0, 160);
   overlay_->update();
 }
 

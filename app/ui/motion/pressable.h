@@ -57,7 +57,7 @@ class TovraPressable : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  friend class PressOverlay;
+  void runPress(double to, int ms);
   void press();
   void release();
   void tap();

@@ -6,24 +6,12 @@
 #include <QWidget>
 
 #include "app/ui/motion.h"
+#include "app/ui/motion_fixture.h"
 
 namespace tovra::app::ui {
 namespace {
 
-class FixedMotion : public TovraMotionSettings {
- public:
-  explicit FixedMotion(bool reduce) : reduce_(reduce) {}
-  bool reduceMotion() const override { return reduce_; }
-
- private:
-  bool reduce_;
-};
-
-class Ticker : public ::testing::Test {
- protected:
-  void reduce(bool on) { TovraMotion::setSettings(std::make_shared<FixedMotion>(on)); }
-  void TearDown() override { TovraMotion::setSettings(nullptr); }
-};
+using Ticker = MotionTest;
 
 TEST(TickerFigure, ParsesAndFormatsInTheSameShape) {
   struct Case {
