@@ -10,6 +10,7 @@
 namespace tovra::app::ui {
 
 enum class TovraSound { scanFound, scanNotFound, onlineOrder };
+enum class TovraHaptic { commit, error, success, tick };
 
 // Plays one feedback sound; failures stay inside the player.
 class ScanSoundPlayer {
@@ -33,6 +34,8 @@ class TovraFeedback {
   // Called by the till after a sale is charged; the desktop gives no
   // feedback for it, and it returns at once.
   void success() {}
+  // A haptic pulse of a tap; the desktop has no haptic device, so none is felt.
+  void haptic(TovraHaptic) {}
 };
 
 }  // namespace tovra::app::ui

@@ -6,25 +6,13 @@
 #include <QSequentialAnimationGroup>
 #include <QWidget>
 
+#include "app/ui/motion_fixture.h"
+
 namespace tovra::app::ui {
 namespace {
 
 using std::chrono::milliseconds;
 
-class FixedMotion : public TovraMotionSettings {
- public:
-  explicit FixedMotion(bool reduce) : reduce_(reduce) {}
-  bool reduceMotion() const override { return reduce_; }
-
- private:
-  bool reduce_;
-};
-
-class MotionTest : public ::testing::Test {
- protected:
-  void reduce(bool on) { TovraMotion::setSettings(std::make_shared<FixedMotion>(on)); }
-  void TearDown() override { TovraMotion::setSettings(nullptr); }
-};
 
 TEST_F(MotionTest, DurationsAreZeroOnlyWhenReduced) {
   EXPECT_FALSE(TovraMotion::reduced());  // no settings: motion on
