@@ -34,6 +34,10 @@ QFrame* makeFrame(QWidget* body, const QString& title, const TovraFormFrameOptio
 
   auto* header = new QHBoxLayout;
   header->setContentsMargins(24, 22, 16, 6);
+  if (options.leading != nullptr) {
+    header->addWidget(options.leading, 0, Qt::AlignTop);
+    header->addSpacing(12);
+  }
   auto* texts = new QVBoxLayout;
   auto* titleLabel = new QLabel(title);
   titleLabel->setObjectName("tovra.dialog.title");
@@ -41,7 +45,16 @@ QFrame* makeFrame(QWidget* body, const QString& title, const TovraFormFrameOptio
   font.setPointSizeF(font.pointSizeF() * 1.3);
   font.setWeight(QFont::DemiBold);
   titleLabel->setFont(font);
-  texts->addWidget(titleLabel);
+  if (options.titleTag != nullptr) {
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(options.titleTag, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    texts->addLayout(titleRow);
+  } else {
+    texts->addWidget(titleLabel);
+  }
   if (!options.description.isEmpty()) {
     auto* description = new QLabel(options.description);
     description->setObjectName("tovra.dialog.description");
@@ -74,6 +87,12 @@ QFrame* makeFrame(QWidget* body, const QString& title, const TovraFormFrameOptio
   else bodyBox->setContentsMargins(0, 0, 0, 0);
   bodyBox->addWidget(content);
   column->addLayout(bodyBox, 1);
+  if (options.footer != nullptr) {
+    auto* footerBox = new QVBoxLayout;
+    footerBox->setContentsMargins(24, 6, 24, 16);
+    footerBox->addWidget(options.footer);
+    column->addLayout(footerBox);
+  }
   return frame;
 }
 
@@ -139,7 +158,9 @@ void TovraModalRoute::relayout() {
       // Dialogs are centred; sheets (objectName "tovra.sheet") stand at the right edge.
       const QSize hint = frame_->sizeHint().expandedTo(frame_->minimumSize());
       const bool sheet = frame_->objectName() == QLatin1String("tovra.sheet");
-      const int width = std::min(std::max(hint.width(), sheet ? 640 : 480), std::max(0, this->width() - 56));
+      const int least = !sheet ? 480 : frame_->property("sheetWidth").isValid() ? frame_->property("sheetWidth").toInt()
+                                                                                 : 640;
+      const int width = std::min(std::max(hint.width(), least), std::max(0, this->width() - 56));
       if (sheet) {
         const bool fit = frame_->property("fitContent").toBool();
         const int height = fit ? std::min(hint.height(), this->height() - 16) : this->height() - 16;
@@ -147,6 +168,12 @@ void TovraModalRoute::relayout() {
       } else {
         const int height = std::min(hint.height(), std::max(200, this->height() - 32));
         frame_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+      }
+      // A frame first shown at its size hint may keep that layout after the
+      // layer has sized it (its resize can be swallowed while it is pending):
+      // lay it out for the size it now has.
+      if (QLayout* layout = frame_->layout(); layout != nullptr && layout->geometry() != frame_->rect()) {
+        layout->setGeometry(frame_->rect());
       }
     }
   }
@@ -406,6 +433,9 @@ QCoro::Task<QVariant> showTovraFormSheet(QWidget* context, QWidget* content, QSt
                                          TovraFormFrameOptions options) {
   QFrame* frame = makeFrame(content, title, options, true, QStringLiteral("tovra.sheet"));
   frame->setProperty("fitContent", options.fitContent);
+  frame->setProperty("sheetWidth", options.size == TovraSheetSize::md       ? 520
+                                   : options.size == TovraSheetSize::picker ? 440
+                                                                            : 640);
   co_return co_await showModalRoute(context, frame, TovraModalDismiss::guardUnsaved);
 }
 

@@ -146,11 +146,20 @@ QCoro::Task<bool> showTovraConfirmDialog(QWidget* context, QString confirmLabel,
                                          QString cancelLabel = QStringLiteral("Cancel"),
                                          QString confirmKey = {}, bool destructive = false);
 
+enum class TovraSheetSize { md, picker, xl };
+
 struct TovraFormFrameOptions {
   QString description;
   bool padded = true;
   bool scrollable = true;
   bool fitContent = false;  // sheets only
+  // Views the frame takes over: before the title (a monogram tile), beside
+  // the title (a status tag), and below the body.
+  QWidget* leading = nullptr;
+  QWidget* titleTag = nullptr;
+  QWidget* footer = nullptr;
+  // Sheets only: md is 520 wide at least, picker 440, xl 640.
+  TovraSheetSize size = TovraSheetSize::xl;
 };
 
 // A form page over the current tab: centred card (dialog) or side sheet.

@@ -173,8 +173,8 @@ void TovraUnitCell::paintEvent(QPaintEvent*) {
   const double right = width() - 9 - (showsChevron() ? 16 : 0);
   const QFont name = pxFont(this, 13, 600);
   const QFont detail = pxFont(this, 10.5, 500);
-  const double nameH = name.pixelSize() * 1.25;
-  const double detailH = spec_.detail.isEmpty() ? 0 : detail.pixelSize() * 1.25;
+  const double nameH = fontPixels(name) * 1.25;
+  const double detailH = spec_.detail.isEmpty() ? 0 : fontPixels(detail) * 1.25;
   const double top = (height() - nameH - detailH) / 2;
   paintTextLine(p, QRectF(13, top, right - 13, nameH), name, look.caption, spec_.name);
   if (!spec_.detail.isEmpty())

@@ -57,8 +57,13 @@ void TovraEmptyState::style() {
 }
 
 void TovraEmptyState::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange) style();
+  if (event->type() == QEvent::ParentChange) style();
   QWidget::changeEvent(event);
+}
+
+void TovraEmptyState::showEvent(QShowEvent* event) {
+  style();  // the theme of the window it ends up in
+  QWidget::showEvent(event);
 }
 
 TovraModalQuietButton::TovraModalQuietButton(TovraModalAction action, bool enabled, QWidget* parent)
