@@ -488,33 +488,14 @@ class CalmPage : public QWidget {
   QPointer<QWidget> content_;
 };
 
-// The compact modal's card: the content clipped to a rounded surface.
-class CompactCard : public QWidget {
+// The compact frames: the modal's centred card (the content on a surface
+// rounded by 28) and the bottom sheet (rounded top corners and a grip).
+class CompactFrame : public QWidget {
  public:
-  explicit CompactCard(QWidget* content) {
-    setObjectName(QStringLiteral("tovra.compactModal"));
+  CompactFrame(QWidget* content, bool sheet) : sheet_(sheet) {
+    setObjectName(sheet ? QStringLiteral("tovra.compactSheet") : QStringLiteral("tovra.compactModal"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(content);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(compactTokens(this).surface);
-    p.drawRoundedRect(QRectF(rect()), 28, 28);
-  }
-};
-
-// The compact bottom sheet: a surface with rounded top corners and a grip.
-class CompactSheetFrame : public QWidget {
- public:
-  explicit CompactSheetFrame(QWidget* content) {
-    setObjectName(QStringLiteral("tovra.compactSheet"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 22, 20, 20);
+    column->setContentsMargins(20, sheet ? 22 : 20, 20, 20);
     column->addWidget(content);
   }
 
@@ -525,10 +506,16 @@ class CompactSheetFrame : public QWidget {
     p.setPen(Qt::NoPen);
     const TovraCompactTokens& t = compactTokens(this);
     p.setBrush(t.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 28), 28, 28);
-    p.setBrush(t.hairline);
-    p.drawRoundedRect(QRectF(width() / 2.0 - 18, 8, 36, 4), 2, 2);
+    // A sheet's lower corners stand below the window's edge.
+    p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, sheet_ ? 28 : 0), 28, 28);
+    if (sheet_) {
+      p.setBrush(t.hairline);
+      p.drawRoundedRect(QRectF(width() / 2.0 - 18, 8, 36, 4), 2, 2);
+    }
   }
+
+ private:
+  bool sheet_;
 };
 
 }  // namespace
@@ -578,12 +565,12 @@ QCoro::Task<QVariant> showTovraCalmSheet(QWidget* context, QWidget* content, boo
 }
 
 QCoro::Task<QVariant> showCompactSheet(QWidget* context, QWidget* content) {
-  co_return co_await showModalRoute(context, new CompactSheetFrame(content), TovraModalDismiss::closable,
+  co_return co_await showModalRoute(context, new CompactFrame(content, true), TovraModalDismiss::closable,
                                     TovraModalLook::compactSheet);
 }
 
 QCoro::Task<QVariant> showCompactModal(QWidget* context, QWidget* content) {
-  co_return co_await showModalRoute(context, new CompactCard(content), TovraModalDismiss::closable,
+  co_return co_await showModalRoute(context, new CompactFrame(content, false), TovraModalDismiss::closable,
                                     TovraModalLook::compactCard);
 }
 

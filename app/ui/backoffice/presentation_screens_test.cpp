@@ -22,11 +22,6 @@
 namespace tovra::app::ui {
 namespace {
 
-class Cut : public TovraMotionSettings {
- public:
-  bool reduceMotion() const override { return true; }
-};
-
 // A page of components for the sheets and toasts to stand over.
 QWidget* componentsPage(QWidget* window) {
   auto* page = new QWidget(window);
@@ -153,7 +148,7 @@ QWidget* sheetBody(const QString& title, const QString& text) {
 
 TEST(PresentationScreens, SheetsAndToastsAtDesktopAndPhoneSizes) {
   registerTovraFonts();
-  TovraMotion::setSettings(std::make_shared<Cut>());
+  TovraMotion::setSettings(std::make_shared<TovraFixedMotion>(true));
   const QString folder = QDir::current().absoluteFilePath("screens");
   QDir().mkpath(folder);
   enum class Shown { toastAndSheet, calm, modal, quickLook, settings };

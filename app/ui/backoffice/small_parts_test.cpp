@@ -74,11 +74,6 @@ TEST(StateTagColors, WaitingOverridesTheTone) {
   EXPECT_EQ(StateTag::colors(StateTone::up, true, t), std::make_pair(t.waitTint(), t.waitInk()));
 }
 
-class Cut : public TovraMotionSettings {
- public:
-  bool reduceMotion() const override { return true; }
-};
-
 TEST(Switches, TapsReportTheOppositeOnlyWhenEnabled) {
   std::vector<bool> reported;
   TovraFilledSwitch on(QStringLiteral("Sell on credit"), QString(), true, [&](bool v) { reported.push_back(v); },
@@ -106,7 +101,7 @@ TEST(Switches, TapsReportTheOppositeOnlyWhenEnabled) {
 TEST(Switches, TheKnobStartsAtItsValueAndCutsUnderReducedMotion) {
   TovraToggle toggle(true);
   EXPECT_EQ(toggle.track()->knob(), 1.0);
-  TovraMotion::setSettings(std::make_shared<Cut>());
+  TovraMotion::setSettings(std::make_shared<TovraFixedMotion>(true));
   toggle.setValue(false);
   EXPECT_EQ(toggle.track()->knob(), 0.0);
   TovraMotion::setSettings(nullptr);
