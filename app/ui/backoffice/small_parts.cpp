@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -271,22 +272,47 @@ void TovraFilledSwitch::mouseReleaseEvent(QMouseEvent* event) {
 // --- Updating scope
 
 namespace {
-constexpr const char* kUpdating = "tovraUpdating";
-}
 
-void TovraUpdatingScope::set(QWidget* scope, bool updating) {
-  const QVariant old = scope->property(kUpdating);
-  if (old.isValid() && old.toBool() == updating) return;
-  scope->setProperty(kUpdating, updating);
+// A flag carried by a widget for everything below it; setting the same
+// value again changes nothing.
+void setScopeFlag(QWidget* scope, const char* name, bool value) {
+  const QVariant old = scope->property(name);
+  if (old.isValid() && old.toBool() == value) return;
+  scope->setProperty(name, value);
   scope->update();
 }
 
-bool TovraUpdatingScope::of(const QObject* context) {
+bool scopeFlag(const QObject* context, const char* name, bool outside) {
   for (const QObject* o = context; o != nullptr; o = o->parent()) {
-    const QVariant v = o->property(kUpdating);
+    const QVariant v = o->property(name);
     if (v.isValid()) return v.toBool();
   }
-  return false;
+  return outside;
+}
+
+constexpr const char* kUpdating = "tovraUpdating";
+constexpr const char* kPageStats = "tovraPageStatsVisible";
+
+}  // namespace
+
+void TovraUpdatingScope::set(QWidget* scope, bool updating) { setScopeFlag(scope, kUpdating, updating); }
+bool TovraUpdatingScope::of(const QObject* context) { return scopeFlag(context, kUpdating, false); }
+
+void TovraPageStatsScope::set(QWidget* scope, bool visible) { setScopeFlag(scope, kPageStats, visible); }
+bool TovraPageStatsScope::visibleOf(const QObject* context) { return scopeFlag(context, kPageStats, true); }
+
+TovraPageStats::TovraPageStats(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->addWidget(child);
+  refresh();
+}
+
+void TovraPageStats::refresh() { child_->setVisible(TovraPageStatsScope::visibleOf(this)); }
+
+void TovraPageStats::showEvent(QShowEvent* event) {
+  refresh();
+  QWidget::showEvent(event);
 }
 
 // --- Sparkline

@@ -169,6 +169,41 @@ struct TovraUpdatingScope {
   static bool of(const QObject* context);
 };
 
+// Whether page statistics are shown below `scope` (the user may hide
+// them); true outside any scope.
+struct TovraPageStatsScope {
+  static void set(QWidget* scope, bool visible);
+  static bool visibleOf(const QObject* context);
+};
+
+// The statistics strip of a page: its child while page statistics are
+// shown, else nothing (the wrapper takes no room).
+class TovraPageStats : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TovraPageStats(QWidget* child, QWidget* parent = nullptr);
+  // Shows or hides the child by the nearest scope; the owner calls it when
+  // the scope changes.
+  void refresh();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* child_;
+};
+
+// One line of a stock change: the item, its quantity before and after, and
+// the signed change (as a rule made with tovraSigned) in a tone.
+struct TovraChangeRow {
+  QString label;
+  QString before;
+  QString after;
+  QString change;
+  TovraTone tone = TovraTone::plain;
+};
+
 // A smoothed line through the values (oldest first) with the area under it
 // filled; one value or none draws nothing.
 class TovraSparkline : public QWidget {

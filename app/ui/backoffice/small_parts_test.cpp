@@ -1,6 +1,6 @@
 #include "app/ui/backoffice/small_parts.h"
 
-#include <QSignalSpy>
+#include <QLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -120,6 +120,18 @@ TEST(UpdatingScope, NearestFlagAndFalseOutside) {
   EXPECT_FALSE(TovraUpdatingScope::of(&root));
   TovraUpdatingScope::set(chart, false);
   EXPECT_FALSE(TovraUpdatingScope::of(chart));
+}
+
+TEST(PageStats, ShownOutsideAnyScopeAndHiddenWhereTheUserHidThem) {
+  QWidget page;
+  auto* stats = new TovraPageStats(new QWidget, &page);
+  EXPECT_TRUE(TovraPageStatsScope::visibleOf(stats));
+  page.show();
+  EXPECT_TRUE(stats->layout()->itemAt(0)->widget()->isVisible());
+  TovraPageStatsScope::set(&page, false);
+  stats->refresh();
+  EXPECT_FALSE(stats->layout()->itemAt(0)->widget()->isVisible());
+  EXPECT_EQ(stats->sizeHint().height(), 0);
 }
 
 TEST(Sparkline, OneValueDrawsNothing) {
