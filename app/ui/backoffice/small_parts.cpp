@@ -204,7 +204,8 @@ TovraToggle::TovraToggle(bool value, std::function<void(bool)> onChanged, const 
   setFixedSize(46, 28);
   setAccessibleName(semanticLabel);
   setFocusPolicy(active() ? Qt::StrongFocus : Qt::NoFocus);
-  setEnabled(true);
+  // Without a callback the switch reports itself disabled (and takes no input).
+  setEnabled(active());
   track_->setTrackEnabled(active());
   track_->jumpTo(value);
 }
@@ -235,6 +236,7 @@ TovraFilledSwitch::TovraFilledSwitch(const QString& label, const QString& descri
   setMinimumHeight(54);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(active() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setEnabled(active());
   track_->setTrackEnabled(active());
   track_->jumpTo(value);
 }

@@ -87,6 +87,7 @@ TEST(Switches, TapsReportTheOppositeOnlyWhenEnabled) {
   off.resize(300, 54);
   QTest::mouseClick(&off, Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_FALSE(off.active());
+  EXPECT_FALSE(off.isEnabled());
   EXPECT_FALSE(off.value());
 
   reported.clear();
@@ -96,6 +97,8 @@ TEST(Switches, TapsReportTheOppositeOnlyWhenEnabled) {
   TovraToggle bare(true);
   QTest::mouseClick(&bare, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_FALSE(bare.active());
+  EXPECT_FALSE(bare.isEnabled());
+  EXPECT_TRUE(toggle.isEnabled());
 }
 
 TEST(Switches, TheKnobStartsAtItsValueAndCutsUnderReducedMotion) {
