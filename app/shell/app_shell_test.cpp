@@ -1,4 +1,5 @@
 #include "app/shell/app_shell.h"
+#include "app/ui/tovra_message.h"
 
 #include <QApplication>
 #include <QDir>
@@ -333,7 +334,7 @@ TEST(HardSyncFromStatus, ReportsTheOutcomeWhileTheViewLives) {
       co_return outcome;
     });
     QStringList texts;
-    for (QLabel* toast : window.findChildren<QLabel*>("tovra.toast")) texts << toast->text();
+    for (ui::TovraToastCard* toast : window.findChildren<ui::TovraToastCard*>("tovra.toast")) texts << toast->spec().text;
     EXPECT_TRUE(texts.contains(c.shown)) << texts.join("|").toStdString();
   }
   // A view that has gone shows nothing (and does not crash).

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "app/ui/tovra_message.h"
 #include "app/shell/command_palette.h"
 #include "app/shell/command_palette_test_native.h"
 
@@ -25,7 +26,7 @@ TEST(OpenCommandPalette, AFailureIsShownAsANotice) {
   auto task = openCommandPalette(&window, services);
   ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }));
   QStringList shown;
-  for (QLabel* toast : window.findChildren<QLabel*>("tovra.toast")) shown << toast->text();
+  for (ui::TovraToastCard* toast : window.findChildren<ui::TovraToastCard*>("tovra.toast")) shown << toast->spec().text;
   EXPECT_TRUE(shown.contains("Could not read the customer list.")) << shown.join("|").toStdString();
   EXPECT_EQ(window.findChild<CommandPaletteDialog*>(), nullptr);
   EXPECT_FALSE(paletteOpenProvider().isOpen());

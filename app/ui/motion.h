@@ -21,6 +21,17 @@ class TovraMotionSettings {
   virtual bool reduceMotion() const = 0;
 };
 
+// Settings with a fixed answer: for tests, and for a start-up that decides
+// once.
+class TovraFixedMotion : public TovraMotionSettings {
+ public:
+  explicit TovraFixedMotion(bool reduce) : reduce_(reduce) {}
+  bool reduceMotion() const override { return reduce_; }
+
+ private:
+  bool reduce_;
+};
+
 class TovraMotion {
  public:
   // Replaces the settings in force; null: none (motion is never reduced).

@@ -10,18 +10,9 @@
 
 namespace tovra::app::ui {
 
-class FixedMotion : public TovraMotionSettings {
- public:
-  explicit FixedMotion(bool reduce) : reduce_(reduce) {}
-  bool reduceMotion() const override { return reduce_; }
-
- private:
-  bool reduce_;
-};
-
 class MotionTest : public ::testing::Test {
  protected:
-  void reduce(bool on) { TovraMotion::setSettings(std::make_shared<FixedMotion>(on)); }
+  void reduce(bool on) { TovraMotion::setSettings(std::make_shared<TovraFixedMotion>(on)); }
   void TearDown() override { TovraMotion::setSettings(nullptr); }
 };
 

@@ -1,4 +1,5 @@
 #include "app/features/pos/digital_receipts.h"
+#include "app/ui/tovra_message.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,9 @@ TEST_F(DigitalReceipts, TheRetryActionShowsTheAnswerWhileTheRowIsShown) {
       co_await retryDigitalReceipt(*box, delivery(c.status), row);
       co_return true;
     }());
-    auto* toast = window.findChild<QLabel*>("tovra.toast");
+    auto* toast = window.findChild<ui::TovraToastCard*>("tovra.toast");
     ASSERT_NE(toast, nullptr) << c.shown.toStdString();
-    EXPECT_EQ(toast->text(), c.shown);
+    EXPECT_EQ(toast->spec().text, c.shown);
   }
 
   // The row went away meanwhile: nothing is shown.
@@ -142,7 +143,7 @@ TEST_F(DigitalReceipts, TheRetryActionShowsTheAnswerWhileTheRowIsShown) {
     co_await retryDigitalReceipt(*box, delivery("failed"), row);
     co_return true;
   }());
-  EXPECT_EQ(window.findChild<QLabel*>("tovra.toast"), nullptr);
+  EXPECT_EQ(window.findChild<ui::TovraToastCard*>("tovra.toast"), nullptr);
   EXPECT_EQ(calls_->count("saveRow"), 3u);
 }
 

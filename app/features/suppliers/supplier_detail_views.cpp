@@ -180,7 +180,7 @@ void SupplierContactTrio::activate(const QString& name) {
     if (opened) return;
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(action.copyValue);
     const QString message = ui::l10n(this)->supCopiedPasteIt();
-    ui::showTovraMessage(this, message, 4000);
+    ui::showTovraMessage(this, message);
     emit copied(action.copyValue, message);
     return;
   }

@@ -99,7 +99,7 @@ void openTovraPage(QWidget* context, const OpenPageServices& services, const QSt
                    const std::optional<QString>& recordId) {
   const PageAccess access = services.access ? services.access() : PageAccess{};
   if (!access.allows(pageId)) {
-    ui::showTovraMessage(context, ui::l10n(context)->formRoleRefused(), 4000);
+    ui::showTovraMessage(context, ui::l10n(context)->formRoleRefused());
     return;
   }
   TabNavigator* navigator = services.navigator;

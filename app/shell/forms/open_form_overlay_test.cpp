@@ -1,4 +1,5 @@
 #include "app/shell/forms/open_form_overlay.h"
+#include "app/ui/tovra_message.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -119,9 +120,9 @@ TEST_F(OpenFixture, RefusedWithoutRoleOrPermission) {
   }
   EXPECT_EQ(overlaysOpen(), 0);
   EXPECT_TRUE(tabs.state().openPages.empty());
-  const auto toasts = window.findChildren<QLabel*>("tovra.toast");
+  const auto toasts = window.findChildren<ui::TovraToastCard*>("tovra.toast");
   ASSERT_FALSE(toasts.isEmpty());
-  EXPECT_EQ(toasts.front()->text(), "Your role cannot do this. Ask the owner.");
+  EXPECT_EQ(toasts.front()->spec().text, "Your role cannot do this. Ask the owner.");
 }
 
 TEST_F(OpenFixture, DirtyOverlayAsksBeforeClosing) {
