@@ -21,11 +21,7 @@
 namespace tovra::app::ui {
 namespace {
 
-QFont pxFont(const QWidget* w, double designPx, int weight) {
-  QFont f = tovraType(w).px(designPx).font;
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  return f;
-}
+QFont pxFont(const QWidget* w, double designPx, int weight) { return tovraType(w).px(designPx).withWeight(weight).font; }
 
 class ChoiceRow : public QAbstractButton {
  public:

@@ -22,11 +22,7 @@
 namespace tovra::app::ui {
 namespace {
 
-QFont stepFont(const QWidget* w, double step, int weight) {
-  QFont f = tovraType(w).step(step).font;
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  return f;
-}
+QFont stepFont(const QWidget* w, double step, int weight) { return tovraType(w).step(step).withWeight(weight).font; }
 
 // The glyph for an icon name: a sign for the few the menu itself uses, else
 // the name's first letter (the kit has no line-icon font here).
@@ -554,14 +550,16 @@ QWidget* buildSidebar(QWidget* parent, TovraSidebarArgs a) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (a.topInset > 0) column->addSpacing(a.topInset);
-  if (a.workspace) {
-    column->addSpacing(a.gapTop);
+  // A tile 12 px in from both sides, with its gaps above and below.
+  const auto addTile = [&](const TovraMenuIdentity& identity, const QString& key, int above, int below) {
+    column->addSpacing(above);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(12, 0, 12, 0);
-    row->addWidget(identityTile(body, *a.workspace, QStringLiteral("rail.workspace"), a.widened, a.inDrawer));
+    row->addWidget(identityTile(body, identity, key, a.widened, a.inDrawer));
     column->addLayout(row);
-    column->addSpacing(a.gapMiddle);
-  }
+    column->addSpacing(below);
+  };
+  if (a.workspace) addTile(*a.workspace, QStringLiteral("rail.workspace"), a.gapTop, a.gapMiddle);
   auto* middle = new QHBoxLayout();
   middle->setSpacing(0);
   auto* rail = new QWidget(body);
@@ -603,14 +601,7 @@ QWidget* buildSidebar(QWidget* parent, TovraSidebarArgs a) {
     middle->addWidget(a.panel, 1);
   }
   column->addLayout(middle, 1);
-  if (a.account) {
-    column->addSpacing(a.gapMiddle);
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(12, 0, 12, 0);
-    row->addWidget(identityTile(body, *a.account, QStringLiteral("rail.account"), a.widened, a.inDrawer));
-    column->addLayout(row);
-    column->addSpacing(a.gapBottom);
-  }
+  if (a.account) addTile(*a.account, QStringLiteral("rail.account"), a.gapMiddle, a.gapBottom);
   return body;
 }
 
