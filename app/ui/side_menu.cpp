@@ -1055,6 +1055,19 @@ void TovraBottomNav::setItems(std::vector<TovraBottomNavItem> items, std::option
   }
 }
 
+TovraDockInset::TovraDockInset(QWidget* child, QWidget* parent) : QWidget(parent) {
+  column_ = new QVBoxLayout(this);
+  column_->setSpacing(0);
+  column_->addWidget(child);
+  setPhoneBarsHeld(false);
+}
+
+void TovraDockInset::setPhoneBarsHeld(bool held) {
+  column_->setContentsMargins(0, 0, 0, held ? 0 : static_cast<int>(TovraAppMenuMeasures::dockInset));
+}
+
+int TovraDockInset::inset() const { return column_->contentsMargins().bottom(); }
+
 void TovraBottomNav::paintEvent(QPaintEvent*) {
   const TovraCompactTokens& t = compactTokens(this);
   QPainter p(this);

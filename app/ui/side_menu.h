@@ -232,6 +232,19 @@ class TovraBottomNav : public QWidget {
   double lift_ = 22;
 };
 
+// Keeps a page body clear of the phone's bottom bar: its child ends 114 px
+// (the bar and its lift) above the bottom, except while a page holds the
+// phone bars (the shell then hides the bottom bar).
+class TovraDockInset : public QWidget {
+ public:
+  explicit TovraDockInset(QWidget* child, QWidget* parent = nullptr);
+  void setPhoneBarsHeld(bool held);
+  int inset() const;
+
+ private:
+  QVBoxLayout* column_ = nullptr;
+};
+
 // The colour of a module signal's dot; none for no signal.
 std::optional<QColor> signalColor(const QObject* context, TovraModuleSignal signal);
 

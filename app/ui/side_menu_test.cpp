@@ -213,6 +213,18 @@ TEST(TovraBottomNav, ItemsSelectionAndProminentButton) {
   EXPECT_EQ(nav->height(), 92);
 }
 
+TEST(TovraDockInset, AddsTheBarUnlessAPageHoldsThePhoneBars) {
+  QWidget window;
+  auto* body = new QWidget;
+  TovraDockInset inset(body, &window);
+  EXPECT_EQ(inset.inset(), 114);
+  inset.setPhoneBarsHeld(true);
+  EXPECT_EQ(inset.inset(), 0);
+  inset.setPhoneBarsHeld(false);
+  EXPECT_EQ(inset.inset(), 114);
+  EXPECT_EQ(body->parentWidget(), &inset);
+}
+
 // Pictures of the menus for anyone to look at.
 TEST(MenuScreens, RenderWideDrawerAndPhoneBar) {
   const QString folder = QDir::current().absoluteFilePath("screens");
