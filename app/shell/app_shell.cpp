@@ -29,18 +29,6 @@ QStringList flatPageIds(const QString& moduleId) {
   return ids;
 }
 
-ui::TovraMenuSignal toUi(TovraModuleSignal s) {
-  switch (s) {
-    case TovraModuleSignal::waiting:
-      return ui::TovraMenuSignal::waiting;
-    case TovraModuleSignal::wrong:
-      return ui::TovraMenuSignal::wrong;
-    case TovraModuleSignal::none:
-      break;
-  }
-  return ui::TovraMenuSignal::none;
-}
-
 QColor toneColor(const QObject* context, StatusTone tone) {
   const ui::TovraCompactTokens& t = ui::compactTokens(context);
   switch (tone) {
@@ -389,7 +377,7 @@ void AppShell::apply(const AppShellState& state) {
   if (model_.sideMenuShown) {
     ui::TovraAppMenuModel menu;
     for (const TovraModule& module : model_.visibleModules) {
-      menu.modules.push_back({module.moduleId, module.label, module.icon, toUi(module.signal)});
+      menu.modules.push_back({module.moduleId, module.label, module.icon, module.signal});
     }
     menu.content = [contentInputs](const QString& moduleId) { return buildMenuContent(moduleId, contentInputs); };
     menu.currentModule = model_.currentModule;
@@ -407,7 +395,7 @@ void AppShell::apply(const AppShellState& state) {
   if (phone) {
     std::vector<ui::TovraBottomNavItem> items;
     for (const AppShellModel::NavItem& item : model_.bottomNav) {
-      items.push_back({item.id, item.label, QString(), toUi(item.signal), item.emphasised});
+      items.push_back({item.id, item.label, QString(), item.signal, item.emphasised});
     }
     bottomNav_->setItems(std::move(items), model_.currentModule, [this, nav](const QString& id) {
       if (id == QLatin1String("general")) {
@@ -469,12 +457,9 @@ void AppShell::apply(const AppShellState& state) {
 
 void AppShell::openDrawer(const std::optional<QString>& moduleId) {
   const AppShellState state = services_.state ? services_.state() : AppShellState{};
-  auto* sheet = ui::showTovraSheet(this, {ui::l10n(this)->shellMenu(), QStringLiteral("sheet.menu"),
-                                          QString(), QStringLiteral("menu"), QString()});
-  auto* menu = new ui::TovraAppMenu(sheet);
-  ui::TovraAppMenuModel m;
+  ui::TovraMenuDrawerArgs d;
   for (const TovraModule& module : model_.visibleModules) {
-    m.modules.push_back({module.moduleId, module.label, module.icon, toUi(module.signal)});
+    d.modules.push_back({module.moduleId, module.label, module.icon, module.signal});
   }
   MenuContentInputs contentInputs;
   contentInputs.gates = state.gates;
@@ -483,17 +468,12 @@ void AppShell::openDrawer(const std::optional<QString>& moduleId) {
   contentInputs.seatedTables = state.seatedTables;
   contentInputs.expandedMore = state.expandedMore;
   contentInputs.catalogue = ui::l10n(this);
-  const QPointer<ui::TovraSheet> guard(sheet);
-  const auto open = services_.openPage;
-  contentInputs.openPage = [guard, open](const QString& id) {
-    if (guard) guard->dismiss();
-    if (open) open(id);
-  };
-  m.content = [contentInputs](const QString& id) { return buildMenuContent(id, contentInputs); };
-  m.currentModule = moduleId ? moduleId : model_.currentModule;
-  m.highlightedPageId = model_.highlightedPageId;
-  menu->setModel(std::move(m));
-  sheet->body()->addWidget(menu);
+  contentInputs.openPage = services_.openPage;
+  d.content = [contentInputs](const QString& id) { return buildMenuContent(id, contentInputs); };
+  d.activeModule = model_.currentModule;
+  d.activeEntry = model_.highlightedPageId;
+  d.openModule = moduleId;
+  ui::showTovraMenuDrawer(window(), std::move(d));
 }
 
 bool AppShell::systemBack() {

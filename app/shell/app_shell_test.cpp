@@ -9,6 +9,7 @@
 
 #include "app/shell/tab_leave_guard.h"
 #include "app/ui/chrome_bar.h"
+#include "app/ui/side_menu.h"
 #include "app/ui/status_bar.h"
 
 namespace tovra::app::shell {
@@ -265,12 +266,19 @@ TEST_F(ShellFixture, SystemBackDoesNothingWhileLocked) {
 TEST_F(ShellFixture, SideMenuShowsSignalsAndAttention) {
   shell->resize(1280, 800);
   shell->show();
-  ASSERT_NE(find("menu.module.sales"), nullptr);
-  ASSERT_NE(find("menu.module.options"), nullptr);
-  EXPECT_EQ(find("menu.module.restaurant"), nullptr);  // restaurant off
-  ASSERT_NE(find("menu.attention.to-fulfil"), nullptr);  // current module: sales
+  ASSERT_NE(find("rail.sales"), nullptr);
+  ASSERT_NE(find("rail.options"), nullptr);
+  EXPECT_EQ(find("rail.restaurant"), nullptr);  // restaurant off
+  EXPECT_EQ(find("menu.panel.sales"), nullptr);  // closed until a module is tapped
+  QTest::mouseClick(find("rail.sales"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(find("menu.panel.sales"), nullptr);
+  ASSERT_NE(find("menu.attention.to-fulfil"), nullptr);
+  EXPECT_EQ(find<ui::TovraAppMenu>("shell.sideMenu")->width(), 68);
   QTest::mouseClick(find("menu.entry.customer-list"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(tabs.state().activePageId, "customer-list");
+  EXPECT_EQ(find("menu.panel.sales"), nullptr);  // an entry closes the card first
 }
 
 TEST(AppShellStatusBar, SavedStatusTapAndFeatureItems) {

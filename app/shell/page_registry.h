@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/app_menu_state.h"
+
 class QWidget;
 
 namespace tovra::app::shell {
@@ -52,7 +54,7 @@ struct TovraModeRoute {
   ScreenBuilder screen;
 };
 
-enum class TovraModuleSignal { none, waiting, wrong };
+using ui::TovraModuleSignal;
 
 struct TovraModule {
   QString moduleId;
