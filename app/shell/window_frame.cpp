@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -10,11 +12,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "app/shell/device_prefs.h"
 
 namespace tovra::app::shell {
 
@@ -24,6 +30,77 @@ WindowFit fitWindowToWorkArea(const QRect& area) {
   // Integer division floors here: the differences are never negative.
   return {QRect(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h),
           QSize(std::min(960, area.width()), std::min(640, area.height()))};
+}
+
+WindowFit placeWindow(const std::optional<WindowPlacement>& saved, const std::vector<QRect>& workAreas,
+                      const QRect& primaryArea) {
+  if (saved && !saved->bounds.isEmpty()) {
+    const QRect caption(saved->bounds.topLeft(), QSize(saved->bounds.width(), 32));
+    for (const QRect& area : workAreas) {
+      if (area.isEmpty()) continue;
+      const QRect shown = caption.intersected(area);
+      if (shown.width() < 100 || shown.height() < caption.height()) continue;
+      const QSize minimum = fitWindowToWorkArea(area).minimum;
+      const int w = std::clamp(saved->bounds.width(), minimum.width(), area.width());
+      const int h = std::clamp(saved->bounds.height(), minimum.height(), area.height());
+      const int x = std::clamp(saved->bounds.x(), area.left(), area.left() + area.width() - w);
+      const int y = std::clamp(saved->bounds.y(), area.top(), area.top() + area.height() - h);
+      return {QRect(x, y, w, h), minimum};
+    }
+  }
+  return fitWindowToWorkArea(primaryArea);
+}
+
+namespace {
+constexpr auto kBoundsKey = "window/bounds";
+constexpr auto kMaximizedKey = "window/maximized";
+}  // namespace
+
+std::optional<WindowPlacement> loadWindowPlacement(const QString& file) {
+  if (!QFileInfo::exists(file)) return std::nullopt;
+  QSettings settings(file, QSettings::IniFormat);
+  const QRect bounds = settings.value(kBoundsKey).toRect();
+  if (!bounds.isValid() || bounds.isEmpty()) return std::nullopt;
+  return WindowPlacement{bounds, settings.value(kMaximizedKey).toBool()};
+}
+
+bool saveWindowPlacement(const QString& file, const WindowPlacement& placement) {
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QSettings settings(file, QSettings::IniFormat);
+  settings.setValue(kBoundsKey, placement.bounds);
+  settings.setValue(kMaximizedKey, placement.maximized);
+  settings.sync();
+  if (settings.status() != QSettings::NoError) {
+    qDebug().noquote() << "Window placement not saved:" << file;
+    return false;
+  }
+  return true;
+}
+
+QString defaultWindowPlacementPath() {
+  return QFileInfo(defaultDevicePrefsPath()).absoluteDir().filePath("window.ini");
+}
+
+Qt::Edges resizeEdgesAt(const QSize& size, const QPoint& pos, int border) {
+  Qt::Edges edges;
+  if (pos.x() < 0 || pos.y() < 0 || pos.x() >= size.width() || pos.y() >= size.height()) return edges;
+  if (pos.x() < border) edges |= Qt::LeftEdge;
+  if (pos.x() >= size.width() - border) edges |= Qt::RightEdge;
+  if (pos.y() < border) edges |= Qt::TopEdge;
+  if (pos.y() >= size.height() - border) edges |= Qt::BottomEdge;
+  return edges;
+}
+
+QRect resizedBounds(const QRect& start, Qt::Edges edges, const QPoint& delta, const QSize& minimum) {
+  // QRect's right() and bottom() are the last pixel: a width w from left l
+  // ends at l + w - 1.
+  QRect r = start;
+  if (edges & Qt::LeftEdge) r.setLeft(std::min(start.left() + delta.x(), start.right() + 1 - minimum.width()));
+  if (edges & Qt::RightEdge) r.setRight(std::max(start.right() + delta.x(), start.left() + minimum.width() - 1));
+  if (edges & Qt::TopEdge) r.setTop(std::min(start.top() + delta.y(), start.bottom() + 1 - minimum.height()));
+  if (edges & Qt::BottomEdge)
+    r.setBottom(std::max(start.bottom() + delta.y(), start.top() + minimum.height() - 1));
+  return r;
 }
 
 void paintGlyph(QPainter& p, Glyph glyph, const QColor& stroke, qreal s) {
@@ -123,6 +200,174 @@ bool WindowManagerControls::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+namespace {
+
+constexpr int kResizeBorder = 6;
+
+Qt::CursorShape cursorFor(Qt::Edges edges) {
+  const bool h = edges & (Qt::LeftEdge | Qt::RightEdge);
+  const bool v = edges & (Qt::TopEdge | Qt::BottomEdge);
+  if (h && v) {
+    const bool falling = edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+    return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+  }
+  return h ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+}
+
+// Watches the native window (it sees every pointer event before the widgets
+// do), so a border press never reaches the view under it.
+class EdgeResizer : public QObject {
+ public:
+  explicit EdgeResizer(QWidget* window) : QObject(window), window_(window) {
+    window->winId();  // the native window must exist to be watched
+    window->windowHandle()->installEventFilter(this);
+  }
+  ~EdgeResizer() override { setShape({}); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (grab_) {
+          window_->setGeometry(resizedBounds(grab_->start, grab_->edges,
+                                             e->globalPosition().toPoint() - grab_->pressAt,
+                                             window_->minimumSize()));
+          return true;
+        }
+        setShape(e->buttons() == Qt::NoButton ? edgesAt(e->position().toPoint()) : Qt::Edges{});
+        return false;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const Qt::Edges edges = edgesAt(e->position().toPoint());
+        if (e->button() != Qt::LeftButton || !edges) return false;
+        if (!window_->windowHandle()->startSystemResize(edges))
+          grab_ = Grab{edges, window_->geometry(), e->globalPosition().toPoint()};
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (grab_) {
+          grab_.reset();
+          return true;
+        }
+        return false;
+      case QEvent::Leave:
+        if (!grab_) setShape({});
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  struct Grab {
+    Qt::Edges edges;
+    QRect start;
+    QPoint pressAt;
+  };
+  Qt::Edges edgesAt(const QPoint& pos) const {
+    if (window_->isMaximized() || window_->isFullScreen() || window_->minimumSize() == window_->maximumSize())
+      return {};
+    return resizeEdgesAt(window_->size(), pos, kResizeBorder);
+  }
+  void setShape(Qt::Edges edges) {
+    if (edges == shown_) return;
+    if (shown_) QGuiApplication::restoreOverrideCursor();
+    if (edges) QGuiApplication::setOverrideCursor(cursorFor(edges));
+    shown_ = edges;
+  }
+
+  QWidget* window_;
+  std::optional<Grab> grab_;
+  Qt::Edges shown_;
+};
+
+class PlacementKeeper : public QObject {
+ public:
+  PlacementKeeper(QWidget* window, QString file) : QObject(window), window_(window), file_(std::move(file)) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(250);
+    connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
+    window->installEventFilter(this);
+  }
+  ~PlacementKeeper() override { flush(); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowStateChange:
+        if (window_->isVisible()) note();
+        break;
+      case QEvent::Close:
+      case QEvent::Hide:
+        if (window_->isVisible()) note();
+        flush();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void note() {
+    const Qt::WindowStates state = window_->windowState();
+    // A minimised window keeps the placement it had before.
+    if (state & Qt::WindowMinimized) return;
+    const QRect normal = window_->normalGeometry();
+    pending_ = WindowPlacement{normal.isValid() ? normal : window_->geometry(),
+                               static_cast<bool>(state & Qt::WindowMaximized)};
+    timer_.start();
+  }
+  void flush() {
+    timer_.stop();
+    if (!pending_) return;
+    saveWindowPlacement(file_, *pending_);
+    pending_.reset();
+  }
+
+  QWidget* window_;
+  QString file_;
+  QTimer timer_;
+  std::optional<WindowPlacement> pending_;
+};
+
+}  // namespace
+
+void enableEdgeResize(QWidget* window) { new EdgeResizer(window); }
+
+void keepWindowPlacement(QWidget* window, const QString& file) { new PlacementKeeper(window, file); }
+
+void restoreWindowPlacement(QWidget* window, const QString& file, const std::vector<QRect>& workAreas,
+                            const QRect& primaryArea) {
+  const std::optional<WindowPlacement> saved = loadWindowPlacement(file);
+  const WindowFit fit = placeWindow(saved, workAreas, primaryArea);
+  window->setMinimumSize(fit.minimum);
+  window->setGeometry(fit.bounds);
+  if (saved && saved->maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+namespace {
+
+// Places the window where it last stood; false when no screen is known.
+bool restorePlacement(QWidget* window, const QString& file) {
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return false;
+  std::vector<QRect> areas;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    areas.push_back(screen->availableGeometry().isEmpty() ? screen->geometry() : screen->availableGeometry());
+  }
+  QRect primaryArea = primary->availableGeometry();
+  if (primaryArea.isEmpty()) primaryArea = primary->geometry();
+  restoreWindowPlacement(window, file, areas, primaryArea);
+  return true;
+}
+
+}  // namespace
+
 void fitToPrimaryDisplay(QWidget* window) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
@@ -137,14 +382,16 @@ void fitToPrimaryDisplay(QWidget* window) {
   window->setGeometry(fit.bounds);
 }
 
-ui::TovraWindowControls* initFramelessWindow(QWidget* window) {
+ui::TovraWindowControls* initFramelessWindow(QWidget* window, const QString& placementFile) {
   ui::TovraWindowControls* controls = nullptr;
   const char* native = std::getenv("TOVRA_NATIVE_TITLE_BAR");
   if (native == nullptr || std::strcmp(native, "1") != 0) {
     window->setWindowFlag(Qt::FramelessWindowHint, true);
     controls = new WindowManagerControls(window);
+    enableEdgeResize(window);
   }
-  fitToPrimaryDisplay(window);
+  if (placementFile.isEmpty() || !restorePlacement(window, placementFile)) fitToPrimaryDisplay(window);
+  if (!placementFile.isEmpty()) keepWindowPlacement(window, placementFile);
   return controls;
 }
 
