@@ -9,6 +9,7 @@
 #include "app/shell/tab_leave_guard.h"
 #include "app/ui/chrome_bar.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/tovra_theme.h"
 
 namespace tovra::app::shell {
 namespace {
@@ -221,6 +222,33 @@ TEST_F(ShellFixture, RendersDesktopAndPhoneLayouts) {
   for (const auto& item : bar->overflowItems()) keys.push_back(item.key);
   EXPECT_EQ(keys.front(), "chrome.tabs");
   EXPECT_EQ(bar->overflowItems().front().label, "Open tabs (3)");
+}
+
+// Pictures of the chrome bar and the tab bar, light and dark, at desktop
+// and phone width, for anyone to look at (the paths are printed).
+TEST_F(ShellFixture, RendersTheChromeLightAndDark) {
+  const QString folder = QDir::temp().absoluteFilePath("tovra-screens");
+  QDir().mkpath(folder);
+  const auto save = [&](QWidget* view, const QString& name) {
+    ASSERT_NE(view, nullptr);
+    const QString path = folder + "/" + name;
+    ASSERT_TRUE(view->grab().save(path));
+    std::printf("rendered %s\n", qPrintable(path));
+  };
+  for (const bool dark : {false, true}) {
+    ui::applyTovraTheme(shell.get(), ui::TovraTheme::of(dark, ui::TovraTypography::standard()));
+    const QString look = dark ? "dark" : "light";
+    for (const auto [w, h] : {std::pair{1280, 800}, std::pair{390, 844}}) {
+      shell->resize(w, h);
+      shell->show();
+      QApplication::processEvents();
+      const QString size = QString("%1x%2_%3").arg(w).arg(h).arg(look);
+      save(shell.get(), "shell_" + size + ".png");
+      save(find("chrome.bar"), "chrome_bar_" + size + ".png");
+      if (w >= 600) save(find("shell.tabBar"), "tab_bar_" + size + ".png");
+    }
+  }
+  EXPECT_NE(find("chrome.bar"), nullptr);
 }
 
 TEST_F(ShellFixture, TabBarMovesAskTheLeaveGuard) {
