@@ -1,5 +1,8 @@
 #include "app/ui/chrome_bar.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -14,6 +17,31 @@
 #include "app/ui/theme.h"
 
 namespace tovra::app::ui {
+
+bool sameMenuItems(const std::optional<std::vector<TovraMenuItem>>& a,
+                   const std::optional<std::vector<TovraMenuItem>>& b) {
+  if (!a || !b) return !a && !b;
+  return std::ranges::equal(*a, *b, [](const TovraMenuItem& x, const TovraMenuItem& y) {
+    return x.label == y.label && x.enabled == y.enabled && x.icon == y.icon && x.key == y.key;
+  });
+}
+
+bool TovraChromeButton::enabled() const {
+  if (items) return std::ranges::any_of(*items, &TovraMenuItem::enabled);
+  return static_cast<bool>(onPressed);
+}
+
+std::vector<TovraMenuItem> TovraChromeButton::menuItems() const {
+  if (items) return *items;
+  const bool hasHandler = static_cast<bool>(onPressed);
+  return {TovraMenuItem{label, hasHandler ? onPressed : std::function<void()>([] {}), icon, hasHandler, false,
+                        chromeKey()}};
+}
+
+bool TovraChromeButton::sameAs(const TovraChromeButton& o) const {
+  return key == o.key && label == o.label && icon == o.icon && primary == o.primary && menuOnly == o.menuOnly &&
+         enabled() == o.enabled() && sameMenuItems(items, o.items);
+}
 namespace {
 
 QFont chromeFont(const QWidget* w, double size, bool bold = false) {
@@ -383,9 +411,24 @@ void TovraChromeBar::rebuildActions() {
     }
     b->disconnect(this);
     const auto handler = action.onPressed;
-    connect(b, &QAbstractButton::clicked, this, [handler] {
-      if (handler) handler();
-    });
+    if (action.items) {
+      // A drop-down action opens its entries under the button instead of acting.
+      connect(b, &QAbstractButton::clicked, this, [b, rows = action.menuItems()] {
+        QMenu menu(b);
+        for (const TovraMenuItem& row : rows) {
+          QAction* item = menu.addAction(row.label, [tap = row.onTap] {
+            if (tap) tap();
+          });
+          item->setObjectName(row.key);
+          item->setEnabled(row.enabled);
+        }
+        menu.exec(b->mapToGlobal(QPoint(0, b->height())));
+      });
+    } else {
+      connect(b, &QAbstractButton::clicked, this, [handler] {
+        if (handler) handler();
+      });
+    }
     b->setText(model_.compact ? QString() : action.label);
     b->setToolTip(action.label);
     b->setIconGlyph(model_.compact ? QStringLiteral("add") : action.icon);
@@ -420,14 +463,23 @@ void TovraChromeBar::rebuildActions() {
 
 std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
   std::vector<TovraMenuItem> items;
+  // The entries of one action; a drop-down's entries moved out of the bar
+  // are named after it ("Export · PDF").
+  const auto addRows = [&items](const TovraChromeButton& a, bool prefix) {
+    for (TovraMenuItem row : a.menuItems()) {
+      if (prefix && a.items) row.label = a.label + QStringLiteral(" · ") + row.label;
+      row.keepsMenuOpen = false;
+      items.push_back(std::move(row));
+    }
+  };
   if (!model_.compact) {
     // Pills that do not fit the desktop bar come first, in their order.
     const auto pills = desktopPills(model_.actions);
     for (std::size_t i = static_cast<std::size_t>(std::max(shownPills_, 0)); i < pills.size(); ++i) {
-      const TovraChromeButton& a = *pills[i];
-      items.push_back({a.label, a.onPressed, a.icon, a.enabled(), false, a.chromeKey()});
+      addRows(*pills[i], true);
     }
   }
+  std::vector<QString> barLabels;
   bool primaryShown = false;
   for (const TovraChromeButton& action : model_.actions) {
     bool inBar = !action.menuOnly;
@@ -435,10 +487,19 @@ std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
       inBar = action.primary && !primaryShown;
       if (inBar) primaryShown = true;
     }
+    if (!action.menuOnly) barLabels.push_back(action.label);
     if (inBar) continue;
-    items.push_back({action.label, action.onPressed, action.icon, action.enabled(), false, action.chromeKey()});
+    addRows(action, false);
   }
-  items.insert(items.end(), model_.menuItems.begin(), model_.menuItems.end());
+  // An app-wide entry that repeats a label the page already offers is left
+  // out: the page's own entry stands for it.
+  for (const TovraMenuItem& item : model_.menuItems) {
+    const auto same = [&item](const QString& label) { return label == item.label; };
+    if (std::ranges::any_of(items, [&](const TovraMenuItem& i) { return same(i.label); }) ||
+        std::ranges::any_of(barLabels, same))
+      continue;
+    items.push_back(item);
+  }
   return items;
 }
 

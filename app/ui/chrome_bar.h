@@ -31,16 +31,33 @@ struct TovraMenuItem {
   QString key;
 };
 
+// Two item lists look the same when both are absent, or both present with
+// the same labels, enabled flags, icons and keys index by index; handlers are
+// not compared.
+bool sameMenuItems(const std::optional<std::vector<TovraMenuItem>>& a,
+                   const std::optional<std::vector<TovraMenuItem>>& b);
+
+// One chrome action: a button of the page in the chrome bar. With `items`
+// it opens that drop-down list instead of acting.
 struct TovraChromeButton {
   QString key;
   QString label;
   QString icon;
-  std::function<void()> onPressed;  // none: disabled
+  std::function<void()> onPressed;  // none: disabled unless items say otherwise
   bool primary = false;
   bool menuOnly = false;
-  bool enabled() const { return static_cast<bool>(onPressed); }
+  std::optional<std::vector<TovraMenuItem>> items;
+  // With items: at least one of them is enabled; else: it has a handler.
+  bool enabled() const;
   // The view key of the button: its key, else "chrome." + label.
   QString chromeKey() const { return key.isEmpty() ? QStringLiteral("chrome.") + label : key; }
+  // The items, or one entry that stands for the action itself (disabled
+  // and doing nothing without a handler), keyed chromeKey.
+  std::vector<TovraMenuItem> menuItems() const;
+  // The same look: keys, labels, icons, primary, menu-only, enabled and
+  // items alike. Handlers are not compared, so a page that rebuilds with new
+  // callbacks but the same look is no change.
+  bool sameAs(const TovraChromeButton& other) const;
 };
 
 // A painted push button used across the chrome: a rounded pill with an

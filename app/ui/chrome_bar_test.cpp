@@ -59,6 +59,38 @@ TEST(TovraChromeBar, DesktopBarMovesActionsThatDoNotFitIntoMoreActions) {
   EXPECT_EQ(bar.findChild<QWidget*>(QStringLiteral("chrome.search"))->width(), 34);
 }
 
+TEST(TovraChromeBar, MenuNamesMovedDropDownsAndDropsRepeatedLabels) {
+  TovraChromeBarModel model;
+  model.title = QStringLiteral("Invoices");
+  TovraChromeButton exportAction{{}, QStringLiteral("Export"), {}, {}};
+  exportAction.items = std::vector<TovraMenuItem>{{QStringLiteral("PDF"), [] {}, {}, true, true, "export.pdf"},
+                                                  {QStringLiteral("CSV"), [] {}, {}, false, false, "export.csv"}};
+  TovraChromeButton archive{{}, QStringLiteral("Archive"), {}, [] {}, false, true};
+  model.actions = {exportAction, archive};
+  model.menuItems = {{QStringLiteral("Archive"), [] {}, {}, true, false, "shell.archive"},
+                     {QStringLiteral("Export"), [] {}, {}, true, false, "shell.export"},
+                     {QStringLiteral("Help"), [] {}, {}, true, false, "help"}};
+  TovraChromeBar bar;
+  bar.setModel(model);
+  bar.show();
+  bar.resize(160, TovraChromeBar::kDesktopHeight);  // too narrow for the Export pill
+  settle();
+  std::vector<QString> labels;
+  for (const TovraMenuItem& item : bar.overflowItems()) {
+    labels.push_back(item.label);
+    EXPECT_FALSE(item.keepsMenuOpen) << item.label.toStdString();
+  }
+  EXPECT_EQ(labels, (std::vector<QString>{"Export · PDF", "Export · CSV", "Archive", "Help"}));
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"export.pdf", "export.csv", "chrome.Archive", "help"}));
+  EXPECT_FALSE(bar.triggerOverflow("export.csv"));  // disabled entry
+
+  // While the pill is in the bar, the app-wide "Export" still repeats it.
+  bar.resize(1400, TovraChromeBar::kDesktopHeight);
+  settle();
+  EXPECT_TRUE(bar.findChild<QWidget*>(QStringLiteral("chrome.Export"))->isVisible());
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"chrome.Archive", "help"}));
+}
+
 TEST(TovraChromeBar, CollapsedPrimaryBecomesARoundIconAndStaysOutOfTheMenu) {
   TovraChromeBarModel model;
   model.title = QStringLiteral("Customers");
