@@ -262,7 +262,7 @@ TEST_F(ShellFixture, TabBarMovesAskTheLeaveGuard) {
   });
   QTest::mouseClick(find("tab.customer-list"), Qt::LeftButton);
   QTest::mouseClick(find("tab.invoice-list.close"), Qt::LeftButton);
-  QTest::mouseClick(find("tabs.home"), Qt::LeftButton);
+  QTest::mouseClick(find("tab.home"), Qt::LeftButton);
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(tabs.state().activePageId, "invoice-list");
   EXPECT_EQ(tabs.state().openPages.size(), 3u);

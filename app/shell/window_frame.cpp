@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "app/shell/device_prefs.h"
+#include "app/ui/theme.h"
 
 namespace tovra::app::shell {
 
@@ -400,12 +401,14 @@ ui::TovraWindowControls* initFramelessWindow(QWidget* window, const QString& pla
 namespace {
 
 constexpr int kCaptionHeight = 32;
+constexpr int kCaptionButtonsWidth = 3 * 46;
 
 class CaptionButton : public QWidget {
  public:
   CaptionButton(Glyph glyph, bool destructive, std::function<void()> action, QWidget* parent)
       : QWidget(parent), glyph_(glyph), destructive_(destructive), action_(std::move(action)) {
-    setFixedSize(46, kCaptionHeight);
+    setFixedWidth(46);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::ArrowCursor);
   }
@@ -417,59 +420,61 @@ class CaptionButton : public QWidget {
     focused_ = focused;
     update();
   }
+  bool pressed() const { return pressed_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     const QColor ink = palette().color(QPalette::WindowText);
-    if (underMouse()) p.fillRect(rect(), destructive_ ? QColor(0xC4, 0x2B, 0x1C) : QColor(128, 128, 128, 40));
-    QColor stroke = underMouse() && destructive_ ? QColor(Qt::white) : ink;
-    if (!focused_) stroke.setAlphaF(0.45f);
+    QColor stroke = focused_ ? ink : ui::withAlpha(ink, 0.45);
+    const bool hovered = underMouse();
+    if (destructive_ && (hovered || pressed_)) {
+      // The desktop's own close red, the same in both themes.
+      p.fillRect(rect(), pressed_ ? QColor(0xB7, 0x27, 0x1A) : QColor(0xC4, 0x2B, 0x1C));
+      stroke = Qt::white;
+    } else if (pressed_) {
+      p.fillRect(rect(), ui::withAlpha(ink, 0.1));
+    } else if (hovered) {
+      p.fillRect(rect(), ui::withAlpha(ink, 0.06));
+    }
     p.translate((width() - 10) / 2, (height() - 10) / 2);
     paintGlyph(p, glyph_, stroke, 10);
   }
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) setPressed(true);
+    e->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    // Dragged off the button: the press no longer counts.
+    if (pressed_ && !rect().contains(e->position().toPoint())) setPressed(false);
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && action_) action_();
+    const bool tapped = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    setPressed(false);
+    if (tapped && action_) action_();
   }
   void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { setPressed(false); }
 
  private:
+  void setPressed(bool pressed) {
+    pressed_ = pressed;
+    update();
+  }
   Glyph glyph_;
   bool destructive_;
   bool focused_ = true;
+  bool pressed_ = false;
   std::function<void()> action_;
 };
 
 class CaptionStrip : public QWidget {
  public:
-  CaptionStrip(ui::TovraWindowControls* controls, QWidget* parent) : QWidget(parent), controls_(controls) {
+  explicit CaptionStrip(QWidget* parent) : QWidget(parent) {
     setObjectName("window.strip");
-    setFixedHeight(kCaptionHeight);
     setAutoFillBackground(true);
+    ui::installWindowDragGestures(this);
   }
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) pressAt_ = e->globalPosition().toPoint();
-    if (e->button() == Qt::RightButton) controls_->showSystemMenu();
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if ((e->buttons() & Qt::LeftButton) && pressAt_ &&
-        (e->globalPosition().toPoint() - *pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
-      pressAt_.reset();
-      controls_->startDrag();
-    }
-  }
-  void mouseReleaseEvent(QMouseEvent*) override { pressAt_.reset(); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) controls_->toggleMaximize();
-  }
-
- private:
-  ui::TovraWindowControls* controls_;
-  std::optional<QPoint> pressAt_;
 };
 
 }  // namespace
@@ -508,36 +513,60 @@ TovraWindowCaptionButtons::TovraWindowCaptionButtons(ui::TovraWindowControls* co
 
 TovraWindowFrame::TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* content, bool dark,
                                    const ui::TovraLocalizations& catalogue, QWidget* parent)
-    : QWidget(parent), controls_(controls) {
+    : QWidget(parent), controls_(controls), registry_(new ui::TovraCaptionRegistry(controls, this)) {
   setObjectName("window.frame");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* strip = new CaptionStrip(controls, this);
-  QPalette stripPalette = strip->palette();
-  stripPalette.setColor(QPalette::Window, dark ? QColor(0x17, 0x1A, 0x1F) : QColor(0xEE, 0xF0, 0xF3));
-  stripPalette.setColor(QPalette::WindowText, dark ? QColor(0xE6, 0xE8, 0xEB) : QColor(0x1F, 0x23, 0x28));
-  strip->setPalette(stripPalette);
-  auto* stripRow = new QHBoxLayout(strip);
+  const ui::TovraCompactTokens& tokens = ui::TovraCompactTokens::of(dark);
+  QPalette captionPalette = palette();
+  captionPalette.setColor(QPalette::Window, tokens.canvas);
+  captionPalette.setColor(QPalette::WindowText, tokens.ink);
+  content_ = content;
+  content->setParent(this);
+  strip_ = new CaptionStrip(this);
+  strip_->setPalette(captionPalette);
+  auto* stripRow = new QHBoxLayout(strip_);
   stripRow->setContentsMargins(12, 0, 0, 0);
-  stripRow->setSpacing(0);
-  auto* title = new QLabel("Tovra", strip);
+  auto* title = new QLabel("Tovra", strip_);
   title->setObjectName("window.title");
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
   stripRow->addWidget(title);
   stripRow->addStretch(1);
-  stripRow->addWidget(new TovraWindowCaptionButtons(controls, catalogue, strip));
-  column->addWidget(strip);
-  content->setParent(this);
-  column->addWidget(content, 1);
+  captions_ = new TovraWindowCaptionButtons(controls, catalogue, this);
+  captions_->setPalette(captionPalette);
+  // Painted last, over the content and the bar it sits in.
+  captions_->raise();
+  connect(registry_, &ui::TovraCaptionRegistry::changed, this, &TovraWindowFrame::layOut);
+  content->show();
+  layOut();
 }
 
-ui::TovraWindowControls* TovraWindowFrame::controlsOf(const QWidget* widget) {
-  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-    if (auto* frame = qobject_cast<const TovraWindowFrame*>(w)) return frame->controls();
-  }
-  return nullptr;
+void TovraWindowFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layOut();
 }
+
+QSize TovraWindowFrame::sizeHint() const {
+  return content_ ? content_->sizeHint() + QSize(0, kCaptionHeight) : QWidget::sizeHint();
+}
+
+void TovraWindowFrame::layOut() {
+  const int w = width();
+  const int h = height();
+  const std::optional<int> bar = registry_->barHeight();
+  if (bar) {
+    content_->setGeometry(0, 0, w, h);
+    strip_->setGeometry(0, 0, 0, 0);
+    strip_->hide();
+    captions_->setGeometry(w - kCaptionButtonsWidth, 0, kCaptionButtonsWidth, *bar);
+  } else {
+    content_->setGeometry(0, kCaptionHeight, w, std::max(0, h - kCaptionHeight));
+    strip_->setGeometry(0, 0, w, kCaptionHeight);
+    strip_->show();
+    captions_->setGeometry(w - kCaptionButtonsWidth, 0, kCaptionButtonsWidth, kCaptionHeight);
+  }
+  captions_->raise();
+}
+
+ui::TovraWindowControls* TovraWindowFrame::controlsOf(const QWidget* widget) { return ui::windowControlsOf(widget); }
 
 Provider<ui::TovraWindowControls*> windowControlsProvider("windowControlsProvider",
                                                           [](Ref&) -> ui::TovraWindowControls* {

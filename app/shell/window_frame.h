@@ -125,18 +125,33 @@ class TovraWindowCaptionButtons : public QWidget {
 
 // The frame around the app: a caption strip that drags the window (double
 // click toggles maximised, right click opens the system menu), the caption
-// buttons at its right, and the content below.
+// buttons at its right, and the content below; while a caption area is
+// shown (ui::TovraWindowCaptionArea) the strip gives way to it.
 class TovraWindowFrame : public QWidget {
   Q_OBJECT
  public:
   TovraWindowFrame(ui::TovraWindowControls* controls, QWidget* content, bool dark,
                    const ui::TovraLocalizations& catalogue, QWidget* parent = nullptr);
   ui::TovraWindowControls* controls() const { return controls_; }
+  ui::TovraCaptionRegistry* captionRegistry() const { return registry_; }
   // The controls of the nearest frame around a widget, or nullptr.
   static ui::TovraWindowControls* controlsOf(const QWidget* widget);
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Without a caption area: the strip 32 high on top, the content below it.
+  // With one: the content from the top edge, no strip, and the buttons as
+  // high as the area shown last.
+  void layOut();
+
   ui::TovraWindowControls* controls_;
+  ui::TovraCaptionRegistry* registry_;
+  QWidget* content_ = nullptr;
+  QWidget* strip_ = nullptr;
+  QWidget* captions_ = nullptr;
 };
 
 // The window controls, or nullptr when the app keeps the native title bar.

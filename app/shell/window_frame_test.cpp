@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "app/shell/device_prefs.h"
@@ -98,6 +99,78 @@ TEST(FramelessWindow, CaptionButtonsFollowTheWindow) {
   EXPECT_EQ(TovraWindowFrame::controlsOf(window.findChild<QLabel*>()), controls);
   QLabel outside;
   EXPECT_EQ(TovraWindowFrame::controlsOf(&outside), nullptr);
+}
+
+TEST(FramelessWindow, CaptionAreasTakeOverTheStrip) {
+  MainWindow window;
+  auto* controls = new WindowManagerControls(&window);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new TovraWindowFrame(controls, content, false, ui::TovraLocalizationsEn());
+  window.setRootView(frame);
+  window.resize(1000, 700);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* buttons = window.findChild<QWidget*>("window.close")->parentWidget();
+  auto* strip = window.findChild<QWidget*>("window.strip");
+  const auto check = [&](int contentTop, int buttonsHeight, bool stripShown, const char* when) {
+    QApplication::processEvents();
+    EXPECT_EQ(content->y(), contentTop) << when;
+    EXPECT_EQ(content->height(), frame->height() - contentTop) << when;
+    EXPECT_EQ(buttons->geometry(), QRect(frame->width() - 138, 0, 138, buttonsHeight)) << when;
+    EXPECT_EQ(strip->isVisible(), stripShown) << when;
+  };
+  check(32, 32, true, "no caption area");
+
+  const auto makeBar = [&](int height) {
+    auto* bar = new QWidget(content);
+    bar->setFixedHeight(height);
+    new ui::TovraWindowCaptionArea(bar);
+    column->addWidget(bar);
+    bar->show();
+    return bar;
+  };
+  QWidget* chrome = makeBar(48);
+  EXPECT_EQ(ui::windowControlsOf(chrome), controls);
+  check(0, 48, false, "a chrome bar");
+  QWidget* till = makeBar(64);
+  check(0, 64, false, "the area shown last wins");
+  till->setFixedHeight(56);
+  check(0, 56, false, "its height changed");
+  delete till;
+  check(0, 48, false, "the earlier area returns");
+  chrome->hide();
+  check(32, 32, true, "hidden areas do not count");
+  chrome->show();
+  check(0, 48, false, "shown again");
+
+  // Outside a frame there are no controls and a caption area does nothing.
+  QWidget loose;
+  new ui::TovraWindowCaptionArea(&loose);
+  loose.show();
+  EXPECT_EQ(ui::windowControlsOf(&loose), nullptr);
+}
+
+TEST(FramelessWindow, CaptionButtonPressedAndDraggedOffDoesNotAct) {
+  struct Counting : ui::TovraWindowControls {
+    int closes = 0;
+    void minimize() override {}
+    void toggleMaximize() override {}
+    void close() override { ++closes; }
+    void startDrag() override {}
+    void showSystemMenu() override {}
+  } controls;
+  TovraWindowCaptionButtons buttons(&controls, ui::TovraLocalizationsEn());
+  buttons.resize(138, 32);
+  buttons.show();
+  auto* close = buttons.findChild<QWidget*>("window.close");
+  QTest::mousePress(close, Qt::LeftButton, {}, {20, 10});
+  QTest::mouseMove(close, {80, 10});
+  QTest::mouseRelease(close, Qt::LeftButton, {}, {20, 10});
+  EXPECT_EQ(controls.closes, 0);
+  QTest::mouseClick(close, Qt::LeftButton, {}, {20, 10});
+  EXPECT_EQ(controls.closes, 1);
 }
 
 TEST(WindowPlacement, KeepsTheSavedPlaceWhileItsCaptionShows) {

@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "app/ui/chrome_fit.h"
+#include "app/ui/chrome_lift.h"
 #include "app/ui/theme.h"
+#include "app/ui/window_controls.h"
 
 namespace tovra::app::ui {
 
@@ -222,6 +224,7 @@ void TovraPillButton::paintEvent(QPaintEvent*) {
 
 TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("chrome.bar"));
+  captionArea_ = new TovraWindowCaptionArea(this);
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(12, 0, 8, 0);
   row_->setSpacing(6);
@@ -240,6 +243,7 @@ TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
   tile_->setFixedSize(32, 32);
 
   titleBox_ = new QWidget(this);
+  installWindowDragGestures(titleBox_);
   auto* titles = new QVBoxLayout(titleBox_);
   titles->setContentsMargins(0, 0, 0, 0);
   titles->setSpacing(0);
@@ -293,10 +297,60 @@ TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TovraChromeBar::setModel(TovraChromeBarModel model) {
-  model_ = std::move(model);
+  base_ = std::move(model);
+  apply();
+}
+
+void TovraChromeBar::setLift(std::shared_ptr<const TovraChromeLift> lift) {
+  const bool same = lift && lift_ && lift->sameAs(*lift_);
+  lift_ = std::move(lift);
+  if (!same) apply();
+}
+
+void TovraChromeBar::liveTap(const QString& label, const std::function<void()>& fallback) const {
+  if (lift_) {
+    for (const TovraChromeButton& a : lift_->actions) {
+      if (a.label != label) continue;
+      if (a.onPressed) {
+        a.onPressed();
+        return;
+      }
+      break;
+    }
+  }
+  if (fallback) fallback();
+}
+
+void TovraChromeBar::apply() {
+  model_ = base_;
+  static const QString dash = QStringLiteral(" \u2014 ");
+  const qsizetype cut = base_.title.lastIndexOf(dash);
+  titleText_ = cut >= 0 ? base_.title.left(cut) : base_.title;
+  titleSuffix_ = cut >= 0 ? base_.title.mid(cut) : QString();
+  if (lift_) {
+    // The page's actions first; one action per label, the first one kept.
+    std::vector<TovraChromeButton> actions = lift_->actions;
+    for (const TovraChromeButton& a : base_.actions) {
+      if (std::ranges::none_of(actions, [&a](const TovraChromeButton& b) { return b.label == a.label; }))
+        actions.push_back(a);
+    }
+    model_.actions = std::move(actions);
+    if (lift_->title) titleText_ = *lift_->title;
+    if (lift_->title || lift_->tag || (lift_->subtitle && !lift_->subtitle->isEmpty())) titleSuffix_.clear();
+    if (lift_->subtitle) model_.subtitle = *lift_->subtitle;
+    if (lift_->onBack) {
+      model_.onBack = [this] {
+        if (lift_ && lift_->onBack) lift_->onBack();
+      };
+    }
+  }
+  model_.title = titleText_ + titleSuffix_;
   const TovraCompactTokens& t = compactTokens(this);
   setFixedHeight(model_.compact ? kCompactHeight : kDesktopHeight);
-  row_->setContentsMargins(model_.leftInset.value_or(16), 0, 8, 0);
+  // The frame's caption buttons (138 wide) sit inside the desktop bar's
+  // right end.
+  captionArea_->setActive(!model_.compact);
+  row_->setContentsMargins(model_.leftInset.value_or(16), 0, rightPadding(), 0);
   // The desktop bar spaces its items evenly by the gap the fitting counts.
   row_->setSpacing(model_.compact ? 6 : static_cast<int>(kChromeGap));
   actionsRow_->setSpacing(model_.compact ? 6 : static_cast<int>(kChromeGap));
@@ -305,7 +359,14 @@ void TovraChromeBar::setModel(TovraChromeBarModel model) {
   tile_->setText(model_.workspaceInitials);
   auto* title = titleBox_->findChild<QLabel*>(QStringLiteral("chrome.title"));
   auto* subtitle = titleBox_->findChild<QLabel*>(QStringLiteral("chrome.subtitle"));
-  title->setText(model_.title);
+  if (titleSuffix_.isEmpty() || model_.compact) {
+    title->setTextFormat(Qt::PlainText);
+    title->setText(titleText_);
+  } else {
+    title->setTextFormat(Qt::RichText);
+    title->setText(titleText_.toHtmlEscaped() + QStringLiteral("<span style=\"color:%1; font-weight:500\">%2</span>")
+                                                  .arg(t.inkFaint.name(), titleSuffix_.toHtmlEscaped()));
+  }
   title->setFont(chromeFont(this, model_.compact ? 17 : 14, true));
   title->setStyleSheet(QStringLiteral("color: %1").arg(t.ink.name()));
   subtitle->setText(model_.subtitle);
@@ -320,6 +381,16 @@ void TovraChromeBar::setModel(TovraChromeBarModel model) {
   rebuildActions();
   fitActions();
   update();
+}
+
+int TovraChromeBar::rightPadding() const {
+  return !model_.compact && windowControlsOf(this) != nullptr ? 154 : 16;
+}
+
+void TovraChromeBar::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A frame around the bar may have come since the last model.
+  row_->setContentsMargins(model_.leftInset.value_or(16), 0, rightPadding(), 0);
 }
 
 void TovraChromeBar::resizeEvent(QResizeEvent* event) {
@@ -425,9 +496,8 @@ void TovraChromeBar::rebuildActions() {
         menu.exec(b->mapToGlobal(QPoint(0, b->height())));
       });
     } else {
-      connect(b, &QAbstractButton::clicked, this, [handler] {
-        if (handler) handler();
-      });
+      connect(b, &QAbstractButton::clicked, this,
+              [this, handler, label = action.label] { liveTap(label, handler); });
     }
     b->setText(model_.compact ? QString() : action.label);
     b->setToolTip(action.label);
@@ -477,6 +547,12 @@ std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
     const auto pills = desktopPills(model_.actions);
     for (std::size_t i = static_cast<std::size_t>(std::max(shownPills_, 0)); i < pills.size(); ++i) {
       addRows(*pills[i], true);
+    }
+  }
+  if (lift_) {
+    for (TovraMenuItem row : lift_->menu) {
+      row.keepsMenuOpen = false;
+      items.push_back(std::move(row));
     }
   }
   std::vector<QString> barLabels;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ class QHBoxLayout;
 class QMenu;
 
 namespace tovra::app::ui {
+
+struct TovraChromeLift;
 
 struct TovraMenuItem {
   QString label;
@@ -115,7 +118,20 @@ class TovraChromeBar : public QWidget {
 
   explicit TovraChromeBar(QWidget* parent = nullptr);
   void setModel(TovraChromeBarModel model);
-  const TovraChromeBarModel& model() const { return model_; }
+  // The bar's own model, as last set (without the lift).
+  const TovraChromeBarModel& model() const { return base_; }
+  // The header of the page in front, or none. Its title replaces the bar's
+  // (the bar's own title is cut before its last " — ", the product name,
+  // which stays as a faint suffix while the page lifts no title, tag or
+  // subtitle); its actions come before the bar's, one per label; its back
+  // handler shows the back button; its menu entries join "More actions".
+  // A lift that looks the same as the one shown (sameAs) changes nothing on
+  // screen: taps reach the handlers of the latest lift by label.
+  void setLift(std::shared_ptr<const TovraChromeLift> lift);
+  const TovraChromeLift* lift() const { return lift_.get(); }
+  // The title and suffix on show.
+  QString titleText() const { return titleText_; }
+  QString titleSuffix() const { return titleSuffix_; }
   // The items the "More actions" menu shows: the menu-only and (on phone
   // width) the non-primary actions first, then the overflow items.
   std::vector<TovraMenuItem> overflowItems() const;
@@ -126,15 +142,30 @@ class TovraChromeBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Room on the right: the caption buttons' 138 plus 16 when a frame's
+  // buttons sit in the desktop bar, else 16.
+  int rightPadding() const;
+  // Merges the lift into the bar's model and shows the result.
+  void apply();
+  // A tap on the action with that label: the latest lift's handler for the
+  // label, else the one the button was built with.
+  void liveTap(const QString& label, const std::function<void()>& fallback) const;
   void rebuildActions();
   // Desktop width: decides how many pills stay in the bar and whether the
   // primary action and search collapse to icons, then applies it.
   void fitActions();
   void showOverflow();
 
+  TovraChromeBarModel base_;
+  std::shared_ptr<const TovraChromeLift> lift_;
+  // What is on show: the bar's model with the lift merged in.
   TovraChromeBarModel model_;
+  QString titleText_;
+  QString titleSuffix_;
+  class TovraWindowCaptionArea* captionArea_ = nullptr;
   QHBoxLayout* row_ = nullptr;
   TovraPillButton* back_ = nullptr;
   TovraPillButton* tile_ = nullptr;
