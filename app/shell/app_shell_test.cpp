@@ -11,6 +11,7 @@
 #include "app/ui/chrome_bar.h"
 #include "app/ui/side_menu.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/tovra_theme.h"
 
 namespace tovra::app::shell {
 namespace {
@@ -225,6 +226,33 @@ TEST_F(ShellFixture, RendersDesktopAndPhoneLayouts) {
   EXPECT_EQ(bar->overflowItems().front().label, "Open tabs (3)");
 }
 
+// Pictures of the chrome bar and the tab bar, light and dark, at desktop
+// and phone width, for anyone to look at (the paths are printed).
+TEST_F(ShellFixture, RendersTheChromeLightAndDark) {
+  const QString folder = QDir::temp().absoluteFilePath("tovra-screens");
+  QDir().mkpath(folder);
+  const auto save = [&](QWidget* view, const QString& name) {
+    ASSERT_NE(view, nullptr);
+    const QString path = folder + "/" + name;
+    ASSERT_TRUE(view->grab().save(path));
+    std::printf("rendered %s\n", qPrintable(path));
+  };
+  for (const bool dark : {false, true}) {
+    ui::applyTovraTheme(shell.get(), ui::TovraTheme::of(dark, ui::TovraTypography::standard()));
+    const QString look = dark ? "dark" : "light";
+    for (const auto [w, h] : {std::pair{1280, 800}, std::pair{390, 844}}) {
+      shell->resize(w, h);
+      shell->show();
+      QApplication::processEvents();
+      const QString size = QString("%1x%2_%3").arg(w).arg(h).arg(look);
+      save(shell.get(), "shell_" + size + ".png");
+      save(find("chrome.bar"), "chrome_bar_" + size + ".png");
+      if (w >= 600) save(find("shell.tabBar"), "tab_bar_" + size + ".png");
+    }
+  }
+  EXPECT_NE(find("chrome.bar"), nullptr);
+}
+
 TEST_F(ShellFixture, TabBarMovesAskTheLeaveGuard) {
   shell->resize(1280, 800);
   shell->show();
@@ -236,7 +264,7 @@ TEST_F(ShellFixture, TabBarMovesAskTheLeaveGuard) {
   });
   QTest::mouseClick(find("tab.customer-list"), Qt::LeftButton);
   QTest::mouseClick(find("tab.invoice-list.close"), Qt::LeftButton);
-  QTest::mouseClick(find("tabs.home"), Qt::LeftButton);
+  QTest::mouseClick(find("tab.home"), Qt::LeftButton);
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(tabs.state().activePageId, "invoice-list");
   EXPECT_EQ(tabs.state().openPages.size(), 3u);

@@ -98,7 +98,7 @@ QCoro::Task<void> start(std::vector<std::string> arguments, StartupHooks hooks, 
   auto* window = new shell::MainWindow();
   started.window = window;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
-  ui::TovraWindowControls* controls = shell::initFramelessWindow(window);
+  ui::TovraWindowControls* controls = shell::initFramelessWindow(window, shell::defaultWindowPlacementPath());
   const bool autostarted = launchedAtLogin(arguments);
 
   auto& container =

@@ -1,5 +1,8 @@
 #include "app/ui/chrome_bar.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -11,9 +14,36 @@
 #include <QVBoxLayout>
 
 #include "app/ui/chrome_fit.h"
+#include "app/ui/chrome_lift.h"
 #include "app/ui/theme.h"
+#include "app/ui/window_controls.h"
 
 namespace tovra::app::ui {
+
+bool sameMenuItems(const std::optional<std::vector<TovraMenuItem>>& a,
+                   const std::optional<std::vector<TovraMenuItem>>& b) {
+  if (!a || !b) return !a && !b;
+  return std::ranges::equal(*a, *b, [](const TovraMenuItem& x, const TovraMenuItem& y) {
+    return x.label == y.label && x.enabled == y.enabled && x.icon == y.icon && x.key == y.key;
+  });
+}
+
+bool TovraChromeButton::enabled() const {
+  if (items) return std::ranges::any_of(*items, &TovraMenuItem::enabled);
+  return static_cast<bool>(onPressed);
+}
+
+std::vector<TovraMenuItem> TovraChromeButton::menuItems() const {
+  if (items) return *items;
+  const bool hasHandler = static_cast<bool>(onPressed);
+  return {TovraMenuItem{label, hasHandler ? onPressed : std::function<void()>([] {}), icon, hasHandler, false,
+                        chromeKey()}};
+}
+
+bool TovraChromeButton::sameAs(const TovraChromeButton& o) const {
+  return key == o.key && label == o.label && icon == o.icon && primary == o.primary && menuOnly == o.menuOnly &&
+         enabled() == o.enabled() && sameMenuItems(items, o.items);
+}
 namespace {
 
 QFont chromeFont(const QWidget* w, double size, bool bold = false) {
@@ -194,6 +224,7 @@ void TovraPillButton::paintEvent(QPaintEvent*) {
 
 TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("chrome.bar"));
+  captionArea_ = new TovraWindowCaptionArea(this);
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(12, 0, 8, 0);
   row_->setSpacing(6);
@@ -212,6 +243,7 @@ TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
   tile_->setFixedSize(32, 32);
 
   titleBox_ = new QWidget(this);
+  installWindowDragGestures(titleBox_);
   auto* titles = new QVBoxLayout(titleBox_);
   titles->setContentsMargins(0, 0, 0, 0);
   titles->setSpacing(0);
@@ -265,10 +297,60 @@ TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TovraChromeBar::setModel(TovraChromeBarModel model) {
-  model_ = std::move(model);
+  base_ = std::move(model);
+  apply();
+}
+
+void TovraChromeBar::setLift(std::shared_ptr<const TovraChromeLift> lift) {
+  const bool same = lift && lift_ && lift->sameAs(*lift_);
+  lift_ = std::move(lift);
+  if (!same) apply();
+}
+
+void TovraChromeBar::liveTap(const QString& label, const std::function<void()>& fallback) const {
+  if (lift_) {
+    for (const TovraChromeButton& a : lift_->actions) {
+      if (a.label != label) continue;
+      if (a.onPressed) {
+        a.onPressed();
+        return;
+      }
+      break;
+    }
+  }
+  if (fallback) fallback();
+}
+
+void TovraChromeBar::apply() {
+  model_ = base_;
+  static const QString dash = QStringLiteral(" \u2014 ");
+  const qsizetype cut = base_.title.lastIndexOf(dash);
+  titleText_ = cut >= 0 ? base_.title.left(cut) : base_.title;
+  titleSuffix_ = cut >= 0 ? base_.title.mid(cut) : QString();
+  if (lift_) {
+    // The page's actions first; one action per label, the first one kept.
+    std::vector<TovraChromeButton> actions = lift_->actions;
+    for (const TovraChromeButton& a : base_.actions) {
+      if (std::ranges::none_of(actions, [&a](const TovraChromeButton& b) { return b.label == a.label; }))
+        actions.push_back(a);
+    }
+    model_.actions = std::move(actions);
+    if (lift_->title) titleText_ = *lift_->title;
+    if (lift_->title || lift_->tag || (lift_->subtitle && !lift_->subtitle->isEmpty())) titleSuffix_.clear();
+    if (lift_->subtitle) model_.subtitle = *lift_->subtitle;
+    if (lift_->onBack) {
+      model_.onBack = [this] {
+        if (lift_ && lift_->onBack) lift_->onBack();
+      };
+    }
+  }
+  model_.title = titleText_ + titleSuffix_;
   const TovraCompactTokens& t = compactTokens(this);
   setFixedHeight(model_.compact ? kCompactHeight : kDesktopHeight);
-  row_->setContentsMargins(model_.leftInset.value_or(16), 0, 8, 0);
+  // The frame's caption buttons (138 wide) sit inside the desktop bar's
+  // right end.
+  captionArea_->setActive(!model_.compact);
+  row_->setContentsMargins(model_.leftInset.value_or(16), 0, rightPadding(), 0);
   // The desktop bar spaces its items evenly by the gap the fitting counts.
   row_->setSpacing(model_.compact ? 6 : static_cast<int>(kChromeGap));
   actionsRow_->setSpacing(model_.compact ? 6 : static_cast<int>(kChromeGap));
@@ -277,7 +359,14 @@ void TovraChromeBar::setModel(TovraChromeBarModel model) {
   tile_->setText(model_.workspaceInitials);
   auto* title = titleBox_->findChild<QLabel*>(QStringLiteral("chrome.title"));
   auto* subtitle = titleBox_->findChild<QLabel*>(QStringLiteral("chrome.subtitle"));
-  title->setText(model_.title);
+  if (titleSuffix_.isEmpty() || model_.compact) {
+    title->setTextFormat(Qt::PlainText);
+    title->setText(titleText_);
+  } else {
+    title->setTextFormat(Qt::RichText);
+    title->setText(titleText_.toHtmlEscaped() + QStringLiteral("<span style=\"color:%1; font-weight:500\">%2</span>")
+                                                  .arg(t.inkFaint.name(), titleSuffix_.toHtmlEscaped()));
+  }
   title->setFont(chromeFont(this, model_.compact ? 17 : 14, true));
   title->setStyleSheet(QStringLiteral("color: %1").arg(t.ink.name()));
   subtitle->setText(model_.subtitle);
@@ -292,6 +381,16 @@ void TovraChromeBar::setModel(TovraChromeBarModel model) {
   rebuildActions();
   fitActions();
   update();
+}
+
+int TovraChromeBar::rightPadding() const {
+  return !model_.compact && windowControlsOf(this) != nullptr ? 154 : 16;
+}
+
+void TovraChromeBar::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A frame around the bar may have come since the last model.
+  row_->setContentsMargins(model_.leftInset.value_or(16), 0, rightPadding(), 0);
 }
 
 void TovraChromeBar::resizeEvent(QResizeEvent* event) {
@@ -383,9 +482,23 @@ void TovraChromeBar::rebuildActions() {
     }
     b->disconnect(this);
     const auto handler = action.onPressed;
-    connect(b, &QAbstractButton::clicked, this, [handler] {
-      if (handler) handler();
-    });
+    if (action.items) {
+      // A drop-down action opens its entries under the button instead of acting.
+      connect(b, &QAbstractButton::clicked, this, [b, rows = action.menuItems()] {
+        QMenu menu(b);
+        for (const TovraMenuItem& row : rows) {
+          QAction* item = menu.addAction(row.label, [tap = row.onTap] {
+            if (tap) tap();
+          });
+          item->setObjectName(row.key);
+          item->setEnabled(row.enabled);
+        }
+        menu.exec(b->mapToGlobal(QPoint(0, b->height())));
+      });
+    } else {
+      connect(b, &QAbstractButton::clicked, this,
+              [this, handler, label = action.label] { liveTap(label, handler); });
+    }
     b->setText(model_.compact ? QString() : action.label);
     b->setToolTip(action.label);
     b->setIconGlyph(model_.compact ? QStringLiteral("add") : action.icon);
@@ -420,14 +533,29 @@ void TovraChromeBar::rebuildActions() {
 
 std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
   std::vector<TovraMenuItem> items;
+  // The entries of one action; a drop-down's entries moved out of the bar
+  // are named after it ("Export · PDF").
+  const auto addRows = [&items](const TovraChromeButton& a, bool prefix) {
+    for (TovraMenuItem row : a.menuItems()) {
+      if (prefix && a.items) row.label = a.label + QStringLiteral(" · ") + row.label;
+      row.keepsMenuOpen = false;
+      items.push_back(std::move(row));
+    }
+  };
   if (!model_.compact) {
     // Pills that do not fit the desktop bar come first, in their order.
     const auto pills = desktopPills(model_.actions);
     for (std::size_t i = static_cast<std::size_t>(std::max(shownPills_, 0)); i < pills.size(); ++i) {
-      const TovraChromeButton& a = *pills[i];
-      items.push_back({a.label, a.onPressed, a.icon, a.enabled(), false, a.chromeKey()});
+      addRows(*pills[i], true);
     }
   }
+  if (lift_) {
+    for (TovraMenuItem row : lift_->menu) {
+      row.keepsMenuOpen = false;
+      items.push_back(std::move(row));
+    }
+  }
+  std::vector<QString> barLabels;
   bool primaryShown = false;
   for (const TovraChromeButton& action : model_.actions) {
     bool inBar = !action.menuOnly;
@@ -435,10 +563,19 @@ std::vector<TovraMenuItem> TovraChromeBar::overflowItems() const {
       inBar = action.primary && !primaryShown;
       if (inBar) primaryShown = true;
     }
+    if (!action.menuOnly) barLabels.push_back(action.label);
     if (inBar) continue;
-    items.push_back({action.label, action.onPressed, action.icon, action.enabled(), false, action.chromeKey()});
+    addRows(action, false);
   }
-  items.insert(items.end(), model_.menuItems.begin(), model_.menuItems.end());
+  // An app-wide entry that repeats a label the page already offers is left
+  // out: the page's own entry stands for it.
+  for (const TovraMenuItem& item : model_.menuItems) {
+    const auto same = [&item](const QString& label) { return label == item.label; };
+    if (std::ranges::any_of(items, [&](const TovraMenuItem& i) { return same(i.label); }) ||
+        std::ranges::any_of(barLabels, same))
+      continue;
+    items.push_back(item);
+  }
   return items;
 }
 

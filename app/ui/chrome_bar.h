@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ class QHBoxLayout;
 class QMenu;
 
 namespace tovra::app::ui {
+
+struct TovraChromeLift;
 
 struct TovraMenuItem {
   QString label;
@@ -31,16 +34,33 @@ struct TovraMenuItem {
   QString key;
 };
 
+// Two item lists look the same when both are absent, or both present with
+// the same labels, enabled flags, icons and keys index by index; handlers are
+// not compared.
+bool sameMenuItems(const std::optional<std::vector<TovraMenuItem>>& a,
+                   const std::optional<std::vector<TovraMenuItem>>& b);
+
+// One chrome action: a button of the page in the chrome bar. With `items`
+// it opens that drop-down list instead of acting.
 struct TovraChromeButton {
   QString key;
   QString label;
   QString icon;
-  std::function<void()> onPressed;  // none: disabled
+  std::function<void()> onPressed;  // none: disabled unless items say otherwise
   bool primary = false;
   bool menuOnly = false;
-  bool enabled() const { return static_cast<bool>(onPressed); }
+  std::optional<std::vector<TovraMenuItem>> items;
+  // With items: at least one of them is enabled; else: it has a handler.
+  bool enabled() const;
   // The view key of the button: its key, else "chrome." + label.
   QString chromeKey() const { return key.isEmpty() ? QStringLiteral("chrome.") + label : key; }
+  // The items, or one entry that stands for the action itself (disabled
+  // and doing nothing without a handler), keyed chromeKey.
+  std::vector<TovraMenuItem> menuItems() const;
+  // The same look: keys, labels, icons, primary, menu-only, enabled and
+  // items alike. Handlers are not compared, so a page that rebuilds with new
+  // callbacks but the same look is no change.
+  bool sameAs(const TovraChromeButton& other) const;
 };
 
 // A painted push button used across the chrome: a rounded pill with an
@@ -98,7 +118,20 @@ class TovraChromeBar : public QWidget {
 
   explicit TovraChromeBar(QWidget* parent = nullptr);
   void setModel(TovraChromeBarModel model);
-  const TovraChromeBarModel& model() const { return model_; }
+  // The bar's own model, as last set (without the lift).
+  const TovraChromeBarModel& model() const { return base_; }
+  // The header of the page in front, or none. Its title replaces the bar's
+  // (the bar's own title is cut before its last " — ", the product name,
+  // which stays as a faint suffix while the page lifts no title, tag or
+  // subtitle); its actions come before the bar's, one per label; its back
+  // handler shows the back button; its menu entries join "More actions".
+  // A lift that looks the same as the one shown (sameAs) changes nothing on
+  // screen: taps reach the handlers of the latest lift by label.
+  void setLift(std::shared_ptr<const TovraChromeLift> lift);
+  const TovraChromeLift* lift() const { return lift_.get(); }
+  // The title and suffix on show.
+  QString titleText() const { return titleText_; }
+  QString titleSuffix() const { return titleSuffix_; }
   // The items the "More actions" menu shows: the menu-only and (on phone
   // width) the non-primary actions first, then the overflow items.
   std::vector<TovraMenuItem> overflowItems() const;
@@ -109,15 +142,30 @@ class TovraChromeBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Room on the right: the caption buttons' 138 plus 16 when a frame's
+  // buttons sit in the desktop bar, else 16.
+  int rightPadding() const;
+  // Merges the lift into the bar's model and shows the result.
+  void apply();
+  // A tap on the action with that label: the latest lift's handler for the
+  // label, else the one the button was built with.
+  void liveTap(const QString& label, const std::function<void()>& fallback) const;
   void rebuildActions();
   // Desktop width: decides how many pills stay in the bar and whether the
   // primary action and search collapse to icons, then applies it.
   void fitActions();
   void showOverflow();
 
+  TovraChromeBarModel base_;
+  std::shared_ptr<const TovraChromeLift> lift_;
+  // What is on show: the bar's model with the lift merged in.
   TovraChromeBarModel model_;
+  QString titleText_;
+  QString titleSuffix_;
+  class TovraWindowCaptionArea* captionArea_ = nullptr;
   QHBoxLayout* row_ = nullptr;
   TovraPillButton* back_ = nullptr;
   TovraPillButton* tile_ = nullptr;

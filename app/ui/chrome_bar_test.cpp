@@ -1,5 +1,10 @@
 #include "app/ui/chrome_bar.h"
 
+#include <QAbstractButton>
+#include <QTest>
+
+#include "app/ui/chrome_lift.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -57,6 +62,91 @@ TEST(TovraChromeBar, DesktopBarMovesActionsThatDoNotFitIntoMoreActions) {
   EXPECT_FALSE(exportPill->isVisible());
   EXPECT_EQ(overflowKeys(bar).front(), "chrome.Export");
   EXPECT_EQ(bar.findChild<QWidget*>(QStringLiteral("chrome.search"))->width(), 34);
+}
+
+TEST(TovraChromeBar, MenuNamesMovedDropDownsAndDropsRepeatedLabels) {
+  TovraChromeBarModel model;
+  model.title = QStringLiteral("Invoices");
+  TovraChromeButton exportAction{{}, QStringLiteral("Export"), {}, {}};
+  exportAction.items = std::vector<TovraMenuItem>{{QStringLiteral("PDF"), [] {}, {}, true, true, "export.pdf"},
+                                                  {QStringLiteral("CSV"), [] {}, {}, false, false, "export.csv"}};
+  TovraChromeButton archive{{}, QStringLiteral("Archive"), {}, [] {}, false, true};
+  model.actions = {exportAction, archive};
+  model.menuItems = {{QStringLiteral("Archive"), [] {}, {}, true, false, "shell.archive"},
+                     {QStringLiteral("Export"), [] {}, {}, true, false, "shell.export"},
+                     {QStringLiteral("Help"), [] {}, {}, true, false, "help"}};
+  TovraChromeBar bar;
+  bar.setModel(model);
+  bar.show();
+  bar.resize(160, TovraChromeBar::kDesktopHeight);  // too narrow for the Export pill
+  settle();
+  std::vector<QString> labels;
+  for (const TovraMenuItem& item : bar.overflowItems()) {
+    labels.push_back(item.label);
+    EXPECT_FALSE(item.keepsMenuOpen) << item.label.toStdString();
+  }
+  EXPECT_EQ(labels, (std::vector<QString>{"Export · PDF", "Export · CSV", "Archive", "Help"}));
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"export.pdf", "export.csv", "chrome.Archive", "help"}));
+  EXPECT_FALSE(bar.triggerOverflow("export.csv"));  // disabled entry
+
+  // While the pill is in the bar, the app-wide "Export" still repeats it.
+  bar.resize(1400, TovraChromeBar::kDesktopHeight);
+  settle();
+  EXPECT_TRUE(bar.findChild<QWidget*>(QStringLiteral("chrome.Export"))->isVisible());
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"chrome.Archive", "help"}));
+}
+
+TEST(TovraChromeBar, LiftedHeaderTakesTheTitleAndLeadsTheActions) {
+  QStringList calls;
+  TovraChromeBarModel model;
+  model.title = QStringLiteral("Invoices \u2014 Tovra");
+  model.actions = {{{}, QStringLiteral("Export"), {}, [&] { calls << "shell export"; }},
+                   {{}, QStringLiteral("Help"), {}, [&] { calls << "shell help"; }}};
+  TovraChromeBar bar;
+  bar.setModel(model);
+  bar.resize(1400, TovraChromeBar::kDesktopHeight);
+  bar.show();
+  settle();
+  EXPECT_EQ(bar.titleText(), "Invoices");
+  EXPECT_EQ(bar.titleSuffix(), " \u2014 Tovra");
+  EXPECT_FALSE(bar.findChild<QWidget*>("chrome.back")->isVisible());
+
+  const auto liftWith = [&](const char* tag) {
+    auto lift = std::make_shared<TovraChromeLift>();
+    lift->title = QStringLiteral("INV-7");
+    lift->onBack = [&calls, tag] { calls << QStringLiteral("back ") + tag; };
+    lift->actions = {{{}, QStringLiteral("Export"), {}, [&calls, tag] { calls << QStringLiteral("page export ") + tag; }}};
+    lift->menu = {{QStringLiteral("Duplicate"), [] {}, {}, true, false, "invoice.duplicate"}};
+    return lift;
+  };
+  bar.setLift(liftWith("1"));
+  settle();
+  EXPECT_EQ(bar.titleText(), "INV-7");
+  EXPECT_EQ(bar.titleSuffix(), "");  // a lifted title drops the product name
+  auto* back = bar.findChild<QAbstractButton*>("chrome.back");
+  ASSERT_TRUE(back->isVisible());
+  // One "Export": the page's, ahead of the shell's "Help".
+  EXPECT_EQ(bar.findChildren<QWidget*>("chrome.Export").size(), 1u);
+  EXPECT_EQ(overflowKeys(bar), (std::vector<QString>{"invoice.duplicate"}));
+
+  // The same look with new handlers: nothing is rebuilt, taps reach the newest.
+  auto* exportPill = bar.findChild<QAbstractButton*>("chrome.Export");
+  bar.setLift(liftWith("2"));
+  settle();
+  EXPECT_EQ(bar.findChild<QAbstractButton*>("chrome.Export"), exportPill);
+  exportPill->click();
+  back->click();
+  bar.findChild<QAbstractButton*>("chrome.Help")->click();
+  EXPECT_EQ(calls, (QStringList{"page export 2", "back 2", "shell help"}));
+
+  // Released: the bar's own title, suffix and action again.
+  bar.setLift(nullptr);
+  settle();
+  EXPECT_EQ(bar.titleText(), "Invoices");
+  EXPECT_FALSE(bar.findChild<QWidget*>("chrome.back")->isVisible());
+  calls.clear();
+  bar.findChild<QAbstractButton*>("chrome.Export")->click();
+  EXPECT_EQ(calls, (QStringList{"shell export"}));
 }
 
 TEST(TovraChromeBar, CollapsedPrimaryBecomesARoundIconAndStaysOutOfTheMenu) {
