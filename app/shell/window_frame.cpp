@@ -171,15 +171,16 @@ void WindowManagerControls::showSystemMenu() {
   if (!window_) return;
   // Desktops do not offer their window menu to a frameless window: ours holds
   // the same actions.
+  const auto catalogue = ui::l10n(window_);
   QMenu menu(window_);
   menu.setObjectName("window.systemMenu");
-  menu.addAction(QObject::tr("Restore"), [this] { window_->showNormal(); })
+  menu.addAction(catalogue->windowRestore(), [this] { window_->showNormal(); })
       ->setEnabled(window_->isMaximized());
-  menu.addAction(QObject::tr("Minimize"), [this] { minimize(); });
-  menu.addAction(QObject::tr("Maximize"), [this] { window_->showMaximized(); })
+  menu.addAction(catalogue->windowMinimize(), [this] { minimize(); });
+  menu.addAction(catalogue->windowMaximize(), [this] { window_->showMaximized(); })
       ->setEnabled(!window_->isMaximized());
   menu.addSeparator();
-  menu.addAction(QObject::tr("Close"), [this] { close(); });
+  menu.addAction(catalogue->windowClose(), [this] { close(); });
   menu.exec(QCursor::pos());
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/ui/chrome_fit.h"
 #include "app/ui/chrome_lift.h"
+#include "app/ui/l10n/localizations.h"
 #include "app/ui/theme.h"
 #include "app/ui/window_controls.h"
 
@@ -233,7 +234,6 @@ TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
   back_->setObjectName(QStringLiteral("chrome.back"));
   back_->setLook(TovraPillButton::Look::quiet);
   back_->setIconGlyph(QStringLiteral("back"));
-  back_->setToolTip(QStringLiteral("Back"));
   connect(back_, &QAbstractButton::clicked, this, [this] {
     if (model_.onBack) model_.onBack();
   });
@@ -261,19 +261,18 @@ TovraChromeBar::TovraChromeBar(QWidget* parent) : QWidget(parent) {
   actionsRow_->setContentsMargins(0, 0, 0, 0);
   actionsRow_->setSpacing(6);
 
-  auto makeButton = [this](const char* key, const char* glyph, const char* tip, TovraPillButton::Look look) {
+  auto makeButton = [this](const char* key, const char* glyph, TovraPillButton::Look look) {
     auto* b = new TovraPillButton(this);
     b->setObjectName(QString::fromLatin1(key));
     b->setIconGlyph(QString::fromLatin1(glyph));
-    b->setToolTip(QString::fromUtf8(tip));
     b->setLook(look);
     return b;
   };
-  search_ = makeButton("chrome.search", "search", "Search", TovraPillButton::Look::plain);
-  pos_ = makeButton("chrome.pos", "", "POS", TovraPillButton::Look::primary);
+  search_ = makeButton("chrome.search", "search", TovraPillButton::Look::plain);
+  pos_ = makeButton("chrome.pos", "", TovraPillButton::Look::primary);
   pos_->setText(QStringLiteral("POS"));
-  theme_ = makeButton("chrome.theme", "theme", "Switch theme", TovraPillButton::Look::quiet);
-  more_ = makeButton("chrome.more", "more", "More actions", TovraPillButton::Look::quiet);
+  theme_ = makeButton("chrome.theme", "theme", TovraPillButton::Look::quiet);
+  more_ = makeButton("chrome.more", "more", TovraPillButton::Look::quiet);
   connect(search_, &QAbstractButton::clicked, this, [this] {
     if (model_.onSearch) model_.onSearch();
   });
@@ -323,6 +322,12 @@ void TovraChromeBar::liveTap(const QString& label, const std::function<void()>& 
 
 void TovraChromeBar::apply() {
   model_ = base_;
+  // Tooltips follow the catalogue installed above the bar.
+  const auto catalogue = l10n(this);
+  back_->setToolTip(catalogue->chromeBack());
+  search_->setToolTip(catalogue->chromeSearch());
+  theme_->setToolTip(catalogue->menuSwitchTheme());
+  more_->setToolTip(catalogue->chromeMoreActions());
   static const QString dash = QStringLiteral(" \u2014 ");
   const qsizetype cut = base_.title.lastIndexOf(dash);
   titleText_ = cut >= 0 ? base_.title.left(cut) : base_.title;
@@ -374,7 +379,7 @@ void TovraChromeBar::apply() {
   subtitle->setStyleSheet(QStringLiteral("color: %1").arg(t.inkSoft.name()));
   subtitle->setVisible(!model_.compact && !model_.subtitle.isEmpty());
   search_->setVisible(static_cast<bool>(model_.onSearch));
-  search_->setText(model_.compact ? QString() : QStringLiteral("Search"));
+  search_->setText(model_.compact ? QString() : l10n(this)->chromeSearch());
   pos_->setVisible(!model_.compact && static_cast<bool>(model_.onPointOfSale));
   theme_->setVisible(!model_.compact && static_cast<bool>(model_.onThemeCycle));
   theme_->setIconGlyph(model_.themeIcon.isEmpty() ? QStringLiteral("theme") : model_.themeIcon);
@@ -451,7 +456,7 @@ void TovraChromeBar::fitActions() {
     search_->setText(QString());
     search_->setFixedSize(static_cast<int>(kChromeIconWidth), static_cast<int>(kChromeIconWidth));
   } else {
-    search_->setText(QStringLiteral("Search"));
+    search_->setText(l10n(this)->chromeSearch());
     search_->setFixedWidth(kSearchPillWidth);
   }
   more_->setVisible(!overflowItems().empty());
