@@ -8,7 +8,8 @@ namespace tovra::testing {
 // set, else shared/data beside the source tree this build came from.
 inline std::string data_dir() {
   if (const char* data = std::getenv("TOVRA_DATA_DIR"); data != nullptr && *data != '\0') return data;
-  return std::string(TOVRA_TEST_SOURCE_DIR) + "/../shared/data";
+  std::string dir(TOVRA_TEST_SOURCE_DIR);
+  return dir.append("/../shared/data");
 }
 
 }  // namespace tovra::testing
