@@ -32,11 +32,11 @@ if(TOVRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Unity builds compile a library's files in batches of this many, one
+# Unity builds compile the files of a library or test program in batches of this many, one
 # compiler run per batch: the headers are read, and the templates they use
 # compiled, once per batch instead of once per file. Smaller batches rebuild
 # less after an edit; 0 turns unity builds off.
-set(TOVRA_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a folder library (0: no unity build)")
+set(TOVRA_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a library or test program (0: no unity build)")
 
 # tovra_unity_build(target): compile the target's files in unity batches. A
 # file with its own definitions or options is compiled on its own (CMake keeps
@@ -121,6 +121,7 @@ function(tovra_add_test name)
   # (A deferred call reads its arguments when it runs, hence the EVAL.)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tovra_reuse_test_pch [[${name}]])")
+  tovra_unity_build(${name})
   # Tests find the source tree and the oracle tables through testing/paths.h;
   # Qt tests draw offscreen.
   gtest_discover_tests(${name}
