@@ -32,23 +32,26 @@ if(TOVRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Unity builds compile the files of a library or test program in batches of this many, one
-# compiler run per batch: the headers are read, and the templates they use
-# compiled, once per batch instead of once per file. Smaller batches rebuild
-# less after an edit; 0 turns unity builds off.
+# Unity builds compile the files of a library or test program in batches of
+# this many, one compiler run per batch: the headers are read, and the
+# templates they use compiled, once per batch instead of once per file.
+# Smaller batches rebuild less after an edit; 0 turns unity builds off.
 set(TOVRA_UNITY_BATCH 8 CACHE STRING "Files per unity batch of a library or test program (0: no unity build)")
 
 # tovra_unity_build(target): compile the target's files in unity batches. A
 # file with its own definitions or options is compiled on its own (CMake keeps
 # it out of the batches); names local to a file must differ from those of the
-# other files of its folder, as in any one translation unit.
-# g++ takes a batched file for a header and then warns that a coroutine's
-# frame or a lambda's closure, types local to a function, "has no linkage":
-# a warning about headers shared between files, which says nothing here.
+# other files of its target, as in any one translation unit. A target whose
+# files cannot share batches yet sets its UNITY_BUILD property OFF.
+#
+# In a batch g++ takes each file for a header, and warns that a coroutine's
+# frame or a closure, types local to a function, "has no linkage": a warning
+# about headers shared between files, which says nothing about these.
 function(tovra_unity_build target)
   if(TOVRA_UNITY_BATCH GREATER 0)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRA_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE
+      $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
