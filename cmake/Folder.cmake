@@ -1,6 +1,7 @@
-# tovra_folder_library(target [LIBS ...]): a static library of every .cpp in the
-# calling folder and its subfolders (tests excepted), and one test program per
-# *_test.cpp file beside them, named after the file.
+# tovra_folder_library(target [LIBS ...] [TEST_LIBS ...] [EXCLUDE_DIRS ...]):
+# a static library of every .cpp in the calling folder and its subfolders
+# (tests excepted), and one test program, <target>_tests, of every *_test.cpp
+# beside them. CTest still lists and runs each test on its own.
 function(tovra_folder_library target)
   cmake_parse_arguments(F "" "" "LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -15,18 +16,14 @@ function(tovra_folder_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} PUBLIC ${F_LIBS})
+    tovra_unity_build(${target})
   else()
     # A folder with only headers so far.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
     target_link_libraries(${target} INTERFACE ${F_LIBS})
   endif()
-  if(TOVRA_BUILD_TESTS)
-    foreach(test ${tests})
-      get_filename_component(name ${test} NAME_WE)
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-      string(REPLACE "/" "_" prefix ${rel})
-      tovra_add_test(${prefix}_${name} SOURCES ${test} LIBS ${target} testing ${F_TEST_LIBS})
-    endforeach()
+  if(TOVRA_BUILD_TESTS AND tests)
+    tovra_add_test(${target}_tests SOURCES ${tests} LIBS ${target} testing ${F_TEST_LIBS})
   endif()
 endfunction()

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config python3 git
+  build-essential cmake ninja-build ccache mold pkg-config python3 git
   libsqlite3-dev nlohmann-json3-dev libicu-dev libssl-dev libsodium-dev
   libcpp-httplib-dev libasio-dev libzstd-dev zstd zlib1g-dev libzip-dev libfmt-dev
   qt6-base-dev qt6-svg-dev qt6-websockets-dev qt6-pdf-dev qt6-multimedia-dev qt6-connectivity-dev

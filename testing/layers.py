@@ -41,6 +41,8 @@ TABLE = {
     "app/features": f"app/printing app/domain app/shell app/ui app/native {APP_BASE}",
     "app": f"app/features app/printing app/domain app/shell app/ui app/native {APP_BASE}",
     "runner": "platform testing",
+    # The precompiled headers of the test programs: library headers only.
+    "cmake": "",
     "update": "platform testing",
     # Benchmarks measure every part from inside, as the parts' own tests do.
     "bench": "*",

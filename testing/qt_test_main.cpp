@@ -2,7 +2,8 @@
 // object, so tests can run event loops and await tasks.
 #include <gtest/gtest.h>
 
-#ifdef TOVRA_TEST_WIDGETS
+// The widgets main is the one built against Qt Widgets.
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
 #else

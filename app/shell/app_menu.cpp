@@ -6,11 +6,6 @@
 namespace tovra::app::shell {
 namespace {
 
-const ui::TovraLocalizations& catalogueOf(const std::shared_ptr<const ui::TovraLocalizations>& c) {
-  static const auto english = ui::l10n(nullptr);
-  return c ? *c : *english;
-}
-
 QString secondSegment(const QString& location) {
   QString path = location.section(QLatin1Char('?'), 0, 0);
   const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -48,7 +43,7 @@ std::optional<QString> moduleFor(const std::optional<QString>& pageId, const QSt
 ui::TovraMenuContent buildMenuContent(const QString& moduleId, const MenuContentInputs& in) {
   const TovraModuleMenuSpec* spec = moduleMenuSpec(moduleId);
   if (!spec) return {};
-  const ui::TovraLocalizations& cat = catalogueOf(in.catalogue);
+  const ui::TovraLocalizations& cat = catalogueOrEnglish(in.catalogue);
   const MenuGates& gates = in.gates;
   ui::TovraMenuContent content;
 
@@ -139,7 +134,7 @@ ui::TovraMenuContent buildMenuContent(const QString& moduleId, const MenuContent
 }
 
 MenuIdentities menuIdentities(const MenuIdentityInputs& in) {
-  const ui::TovraLocalizations& cat = catalogueOf(in.catalogue);
+  const ui::TovraLocalizations& cat = catalogueOrEnglish(in.catalogue);
   MenuIdentities out;
   out.workspace.workspace = true;
   out.workspace.initials = ui::monogramInitials(in.companyName.isEmpty() ? QStringLiteral("Tovra") : in.companyName);

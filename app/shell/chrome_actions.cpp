@@ -6,11 +6,6 @@
 namespace tovra::app::shell {
 namespace {
 
-const ui::TovraLocalizations& catalogueOf(const std::shared_ptr<const ui::TovraLocalizations>& c) {
-  static const auto english = ui::l10n(nullptr);
-  return c ? *c : *english;
-}
-
 std::function<void()> bindPage(const std::function<void(const QString&)>& f, const QString& pageId) {
   if (!f) return {};
   return [f, pageId] { f(pageId); };
@@ -19,7 +14,7 @@ std::function<void()> bindPage(const std::function<void(const QString&)>& f, con
 }  // namespace
 
 std::vector<ui::TovraChromeButton> chromeActionsFor(const ChromeActionInputs& in, const ChromeActionServices& s) {
-  const ui::TovraLocalizations& cat = catalogueOf(in.catalogue);
+  const ui::TovraLocalizations& cat = catalogueOrEnglish(in.catalogue);
   std::vector<ui::TovraChromeButton> out;
   if (!in.pageId) return out;
   const QString& id = *in.pageId;
@@ -77,7 +72,7 @@ std::vector<ui::TovraChromeButton> shellChromeActions(std::vector<ui::TovraChrom
 }
 
 std::vector<ui::TovraMenuItem> overflowMenuItems(const OverflowInputs& in, const OverflowServices& s) {
-  const ui::TovraLocalizations& cat = catalogueOf(in.catalogue);
+  const ui::TovraLocalizations& cat = catalogueOrEnglish(in.catalogue);
   auto reachable = [&](const char* pageId) { return in.gates.entryReachable(QString::fromLatin1(pageId)); };
   std::vector<ui::TovraMenuItem> items;
   auto add = [&](QString label, std::function<void()> handler, const char* icon, const char* key = "") {

@@ -41,7 +41,7 @@ std::vector<int> attentionRowSizes(int items, int columns) {
 
 namespace {
 
-QFont pxFont(const QWidget* w, double designPx, int weight, bool figures = false) {
+QFont stripPxFont(const QWidget* w, double designPx, int weight, bool figures = false) {
   QFont f = tovraType(w).px(designPx).font;
   if (figures) {
     const double px = tovraType(w).px(designPx).px();
@@ -58,8 +58,8 @@ QColor countColor(const TovraCompactTokens& t, const TovraAttentionItem& item) {
 }
 
 double pillNeedOf(const QWidget* w, const TovraAttentionItem& item) {
-  return attentionPillNeed(QFontMetricsF(pxFont(w, 13, 500)).horizontalAdvance(item.label),
-                           QFontMetricsF(pxFont(w, 14.5, 600, true)).horizontalAdvance(QString::number(item.count)));
+  return attentionPillNeed(QFontMetricsF(stripPxFont(w, 13, 500)).horizontalAdvance(item.label),
+                           QFontMetricsF(stripPxFont(w, 14.5, 600, true)).horizontalAdvance(QString::number(item.count)));
 }
 
 // A well (wide and wrapped layouts) or a chip (narrow layout).
@@ -90,13 +90,13 @@ class CountView : public QAbstractButton {
     p.setBrush(chip_ ? t.surface : t.sunken);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QString count = QString::number(item_.count);
-    const QFont cf = pxFont(this, 14.5, 600, true);
+    const QFont cf = stripPxFont(this, 14.5, 600, true);
     const double countW = QFontMetricsF(cf).horizontalAdvance(count);
     double x = chip_ ? 14 : 16;
     const double right = chip_ ? width() - 14 : width() - 10 - 15 - 8;
-    const double labelW = chip_ ? QFontMetricsF(pxFont(this, 13, 500)).horizontalAdvance(item_.label)
+    const double labelW = chip_ ? QFontMetricsF(stripPxFont(this, 13, 500)).horizontalAdvance(item_.label)
                                 : right - countW - 8 - x;
-    p.setFont(pxFont(this, 13, 500));
+    p.setFont(stripPxFont(this, 13, 500));
     p.setPen(chip_ || item_.count > 0 ? t.ink : t.inkFaint);
     p.drawText(QRectF(x, 0, labelW, height()), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(item_.label, Qt::ElideRight, static_cast<int>(labelW)));
@@ -106,15 +106,15 @@ class CountView : public QAbstractButton {
     p.drawText(QRectF(x, 0, countW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, count);
     if (!chip_) {
       p.setPen(t.inkFaint);
-      p.setFont(pxFont(this, 15, 400));
+      p.setFont(stripPxFont(this, 15, 400));
       p.drawText(QRectF(width() - 10 - 15, 0, 15, height()), Qt::AlignCenter, QStringLiteral("\u203A"));
     }
   }
 
  private:
   double contentWidth() const {
-    return QFontMetricsF(pxFont(this, 13, 500)).horizontalAdvance(item_.label) + 8 +
-           QFontMetricsF(pxFont(this, 14.5, 600, true)).horizontalAdvance(QString::number(item_.count));
+    return QFontMetricsF(stripPxFont(this, 13, 500)).horizontalAdvance(item_.label) + 8 +
+           QFontMetricsF(stripPxFont(this, 14.5, 600, true)).horizontalAdvance(QString::number(item_.count));
   }
   TovraAttentionItem item_;
   bool chip_;
@@ -225,8 +225,8 @@ void TovraAttentionStrip::rebuild() {
     auto* v = new QVBoxLayout(heading);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(new Line(heading, title_, pxFont(this, 14.5, 600), t.ink, 1, Qt::AlignLeft));
-    v->addWidget(new Line(heading, subtitle_, pxFont(this, 11.5, 400), t.inkFaint, 2, Qt::AlignLeft));
+    v->addWidget(new Line(heading, title_, stripPxFont(this, 14.5, 600), t.ink, 1, Qt::AlignLeft));
+    v->addWidget(new Line(heading, subtitle_, stripPxFont(this, 11.5, 400), t.inkFaint, 2, Qt::AlignLeft));
     h->addWidget(heading);
     for (const TovraAttentionItem& item : items_) h->addWidget(new CountView(card, item, false), 1);
     if (items_.empty()) h->addStretch(1);
@@ -240,11 +240,11 @@ void TovraAttentionStrip::rebuild() {
     auto* head = new QHBoxLayout();
     head->setContentsMargins(8, 0, 0, 0);
     head->setSpacing(12);
-    auto* title = new Line(card, title_, pxFont(this, 14.5, 600), t.ink, 1, Qt::AlignLeft);
+    auto* title = new Line(card, title_, stripPxFont(this, 14.5, 600), t.ink, 1, Qt::AlignLeft);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    title->setMinimumWidth(QFontMetrics(pxFont(this, 14.5, 600)).horizontalAdvance(title_) + 1);
+    title->setMinimumWidth(QFontMetrics(stripPxFont(this, 14.5, 600)).horizontalAdvance(title_) + 1);
     head->addWidget(title);
-    head->addWidget(new Line(card, subtitle_, pxFont(this, 11.5, 400), t.inkFaint, 1, Qt::AlignRight), 1,
+    head->addWidget(new Line(card, subtitle_, stripPxFont(this, 11.5, 400), t.inkFaint, 1, Qt::AlignRight), 1,
                     Qt::AlignBottom);
     v->addLayout(head);
     v->addSpacing(2);  // 10 px below the heading in all

@@ -10,7 +10,7 @@ namespace tovra::app::ui {
 namespace {
 
 TEST(FitChromeBar, PicksTheFirstCandidateThatLeavesTheWantedTitle) {
-  struct Case {
+  struct FitCase {
     const char* name;
     std::vector<double> fixed;
     std::optional<double> primary, search;
@@ -18,7 +18,7 @@ TEST(FitChromeBar, PicksTheFirstCandidateThatLeavesTheWantedTitle) {
     double available, minimum, wanted;
     ChromeBarFit expected;
   };
-  const std::vector<Case> cases = {
+  const std::vector<FitCase> cases = {
       // Trailing with both actions is 110 + 90 + 100 + 260 + 44 = 604; one fewer leaves 386.
       {"second action leaves", {34}, 90, 250, {100, 80}, 900, 120, 300, {386, false, false, 1}},
       {"everything fits", {34}, 90, 250, {100, 80}, 1000, 120, 300, {396, false, false, 2}},
@@ -30,7 +30,7 @@ TEST(FitChromeBar, PicksTheFirstCandidateThatLeavesTheWantedTitle) {
        {256, false, false, 0}},
       {"no search: ends at collapsed primary", {}, 90, std::nullopt, {50}, 100, 120, 300, {120, true, false, 0}},
   };
-  for (const Case& c : cases) {
+  for (const FitCase& c : cases) {
     EXPECT_EQ(fitChromeBar(c.fixed, c.primary, c.search, c.actions, c.available, c.minimum, c.wanted), c.expected)
         << c.name;
   }

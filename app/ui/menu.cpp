@@ -21,7 +21,7 @@
 namespace tovra::app::ui {
 namespace {
 
-QFont pxFont(const QWidget* w, double designPx, int weight) { return tovraType(w).px(designPx).withWeight(weight).font; }
+QFont menuPxFont(const QWidget* w, double designPx, int weight) { return tovraType(w).px(designPx).withWeight(weight).font; }
 
 class ChoiceRow : public QAbstractButton {
  public:
@@ -56,13 +56,13 @@ class ChoiceRow : public QAbstractButton {
       p.setBrush(choice_.destructive ? t.dangerWash : choice_.selected ? t.surface : tovraSecondaryFill(this));
       p.drawRoundedRect(tile, touch_ ? 12 : 10, touch_ ? 12 : 10);
       p.setPen(ink);
-      p.setFont(pxFont(this, 16, 600));
+      p.setFont(menuPxFont(this, 16, 600));
       p.drawText(tile, Qt::AlignCenter, glyph);
       x = tile.right() + 12;
     }
     const QRectF text(x, 6, r.width() - x - 8, r.height() - 12);
     p.setPen(ink);
-    p.setFont(pxFont(this, touch_ ? 14.5 : 13.5, 600));
+    p.setFont(menuPxFont(this, touch_ ? 14.5 : 13.5, 600));
     const auto elided = [&](const QString& s, double w) {
       return p.fontMetrics().elidedText(s, Qt::ElideRight, static_cast<int>(w));
     };
@@ -72,7 +72,7 @@ class ChoiceRow : public QAbstractButton {
     }
     p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
                elided(choice_.label, text.width()));
-    p.setFont(pxFont(this, 11.5, 400));
+    p.setFont(menuPxFont(this, 11.5, 400));
     p.setPen(t.inkFaint);
     p.drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                elided(*choice_.detail, text.width()));
@@ -141,7 +141,7 @@ QWidget* buildTovraMenuCard(QWidget* parent, const std::optional<QString>& capti
   column->setSpacing(0);
   const TovraCompactTokens& t = compactTokens(parent);
   if (caption && !caption->isEmpty() && !touch) {
-    QFont f = pxFont(parent, 10.5, 600);
+    QFont f = menuPxFont(parent, 10.5, 600);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.735);
     auto* head = new CaptionLine(box, caption->toUpper(), f, t.inkFaint);
     head->setObjectName(QStringLiteral("tovra.menu.caption"));

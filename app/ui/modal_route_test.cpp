@@ -9,7 +9,7 @@ namespace {
 
 enum class Outcome { closes, asks, ignored };
 
-struct Case {
+struct RouteCase {
   TovraModalDismiss dismiss;
   bool dirty;
   bool busy;
@@ -19,7 +19,7 @@ struct Case {
 
 TEST(ModalRoute, GesturesObeyTheDismissalRule) {
   using D = TovraModalDismiss;
-  const Case cases[] = {
+  const RouteCase cases[] = {
       {D::closable, true, false, true, Outcome::closes},      {D::closable, true, false, false, Outcome::closes},
       {D::guardUnsaved, false, false, true, Outcome::closes}, {D::guardUnsaved, true, false, true, Outcome::asks},
       {D::guardUnsaved, true, false, false, Outcome::asks},   {D::explicitOnly, false, false, true, Outcome::ignored},
@@ -28,7 +28,7 @@ TEST(ModalRoute, GesturesObeyTheDismissalRule) {
       {D::closable, false, true, false, Outcome::ignored},    {D::guardUnsaved, false, true, true, Outcome::ignored},
   };
   int index = 0;
-  for (const Case& c : cases) {
+  for (const RouteCase& c : cases) {
     QWidget window;
     window.resize(800, 600);
     window.show();

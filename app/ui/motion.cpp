@@ -73,4 +73,6 @@ double TovraModalMotion::sheetOffset(double t, bool forward) {
   return 1 - rise;
 }
 
+double easeOutCubic(double t) { return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(t, 0.0, 1.0)); }
+
 }  // namespace tovra::app::ui

@@ -32,6 +32,9 @@ class TovraFixedMotion : public TovraMotionSettings {
   bool reduce_;
 };
 
+// The ease-out cubic curve at progress t, clamped to 0..1.
+double easeOutCubic(double t);
+
 class TovraMotion {
  public:
   // Replaces the settings in force; null: none (motion is never reduced).

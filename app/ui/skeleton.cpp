@@ -19,13 +19,6 @@ namespace {
 
 constexpr double kShapeRadius = TovraKitShape::radii[0];
 
-QColor blend(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
-                          static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
 // One bone per line of the label's text, each as wide as its own text: the
 // lines are not justified to the label's width.
 void labelBones(const QLabel* label, QPointF offset, std::vector<SkeletonBone>& out) {

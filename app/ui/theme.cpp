@@ -15,13 +15,13 @@ double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055
 
 constexpr ScopeValue<TovraCompactTokens> kTokens("tovra.theme.tokens");
 
+}  // namespace
+
 QColor blend(const QColor& a, const QColor& b, double t) {
   const auto mix = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
   return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
                           mix(a.alphaF(), b.alphaF()));
 }
-
-}  // namespace
 
 const TovraCompactTokens& TovraCompactTokens::light() {
   static const TovraCompactTokens tokens{

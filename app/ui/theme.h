@@ -44,6 +44,8 @@ struct TovraCompactTokens {
 double relativeLuminance(const QColor& color);
 // The colour with its alpha channel set to a fraction (0..1).
 QColor withAlpha(const QColor& color, double fraction);
+// The colour a fraction t (0..1) of the way from a to b, alpha included.
+QColor blend(const QColor& a, const QColor& b, double t);
 
 enum class TovraBreakpoint { compact, medium, expanded };
 TovraBreakpoint breakpointForWidth(double logicalWidth);

@@ -22,7 +22,7 @@
 // read before anything is reserved. Every decoding failure throws DecodeFault;
 // the bridge turns it into a panic frame of the call.
 //
-// Records and enums take part by specialising RecordTraits (a tuple of member
+// Records and enums take part by specialising RecordTraits (a list of member
 // pointers, in wire order) and EnumTraits (name and member count); the bridge
 // generator writes those specialisations.
 
@@ -189,8 +189,14 @@ class Reader {
   size_t position_ = 0;
 };
 
-// Record layouts: specialise with `static constexpr auto fields =
-// std::make_tuple(&R::first, &R::second, ...);` in wire order.
+// The member pointers of a record, in wire order, as template arguments: a
+// type, so that declaring a layout costs the compiler nothing until a record
+// is actually written or read.
+template <auto... Members>
+struct FieldList {};
+
+// Record layouts: specialise with
+// `using fields = FieldList<&R::first, &R::second, ...>;` in wire order.
 template <class T>
 struct RecordTraits;
 
@@ -200,7 +206,7 @@ template <class T>
 struct EnumTraits;
 
 template <class T>
-concept BridgeRecord = requires { RecordTraits<T>::fields; };
+concept BridgeRecord = requires { typename RecordTraits<T>::fields; };
 
 template <class T>
 concept BridgeEnum = std::is_enum_v<T> && requires { EnumTraits<T>::count; };
@@ -361,20 +367,28 @@ constexpr size_t member_min_size(M T::*) {
 
 template <BridgeRecord T>
 struct Codec<T> {
-  static constexpr size_t kMinSize = std::apply(
-      [](auto... member) { return (size_t{0} + ... + member_min_size(member)); }, RecordTraits<T>::fields);
+  using Fields = typename RecordTraits<T>::fields;
 
-  static void write(Writer& w, const T& value) {
-    std::apply([&](auto... member) { (codec::write(w, value.*member), ...); }, RecordTraits<T>::fields);
+  template <auto... M>
+  static constexpr size_t min_size(FieldList<M...>) {
+    return (size_t{0} + ... + member_min_size(M));
+  }
+  static constexpr size_t kMinSize = min_size(Fields{});
+
+  template <auto... M>
+  static void write_fields(Writer& w, const T& value, FieldList<M...>) {
+    (codec::write(w, value.*M), ...);
+  }
+  static void write(Writer& w, const T& value) { write_fields(w, value, Fields{}); }
+
+  template <auto... M>
+  static void read_fields(Reader& r, T& value, FieldList<M...>) {
+    // A fold over the comma operator reads the fields strictly in order.
+    ((value.*M = codec::read<std::remove_cvref_t<decltype(value.*M)>>(r)), ...);
   }
   static T read(Reader& r) {
     T value{};
-    // A fold over the comma operator reads the fields strictly in order.
-    std::apply(
-        [&](auto... member) {
-          ((value.*member = codec::read<std::remove_cvref_t<decltype(value.*member)>>(r)), ...);
-        },
-        RecordTraits<T>::fields);
+    read_fields(r, value, Fields{});
     return value;
   }
 };

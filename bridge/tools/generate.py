@@ -409,7 +409,7 @@ def emit_records(d: Definition) -> str:
     for r in ordered_records(d):
         members = ", ".join(f"&bridge::{r.name}::{f.name}" for f in r.fields)
         out.append(f"template <>\nstruct RecordTraits<bridge::{r.name}> {{\n"
-                   f"  static constexpr auto fields = std::make_tuple({members});\n}};\n\n")
+                   f"  using fields = FieldList<{members}>;\n}};\n\n")
     out.append("}  // namespace tovra::bridge::codec\n")
     return "".join(out)
 

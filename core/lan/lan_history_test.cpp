@@ -47,7 +47,7 @@ class LanHistory : public ::testing::Test {
                {command}) == 1;
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -38,7 +38,7 @@ class TerminalGroups : public ::testing::Test {
   }
   std::int64_t count(const char* sql) { return *store_->connection().query_int64(sql); }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -51,7 +51,7 @@ class TerminalOrigins : public ::testing::Test {
     return result ? std::string("accepted") : result.error().text();
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -67,7 +67,7 @@ class AuthorityStoreTest : public ::testing::Test {
     ASSERT_TRUE(done) << done.error().text();
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -14,7 +14,7 @@ std::int64_t indexes_named(Connection& connection, std::string_view name) {
 }
 
 TEST(LookupIndexes, EveryIndexIsPresentAfterOpen) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   auto connection = store_open((dir.path() / "w.sqlite").string());
   ASSERT_TRUE(connection) << connection.error().text();
   ASSERT_FALSE(lookup_indexes().empty());
@@ -29,7 +29,7 @@ TEST(LookupIndexes, EveryIndexIsPresentAfterOpen) {
 }
 
 TEST(LookupIndexes, TablesThatDoNotExistYetAreSkipped) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   auto connection = store_open((dir.path() / "w.sqlite").string());
   ASSERT_TRUE(connection);
   ASSERT_TRUE(connection->exec("DROP TABLE restaurant_order_lines"));

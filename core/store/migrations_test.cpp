@@ -77,7 +77,7 @@ std::string schema_and_data(const std::string& path) {
 }
 
 TEST(Migrations, EveryOlderVersionEndsWithTheFreshColumns) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto fresh_path = (dir.path() / "fresh.sqlite").string();
   auto fresh = store_open(fresh_path);
   ASSERT_TRUE(fresh) << fresh.error().text();
@@ -100,7 +100,7 @@ TEST(Migrations, EveryOlderVersionEndsWithTheFreshColumns) {
 }
 
 TEST(Migrations, QueuedMutationsAreNumberedAfterTheLargestSequence) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto path = (dir.path() / "w.sqlite").string();
   build_old_workspace(path, 42);
   {
@@ -123,7 +123,7 @@ TEST(Migrations, QueuedMutationsAreNumberedAfterTheLargestSequence) {
 }
 
 TEST(Migrations, LineSourceLocationsComeFromTheOrdersCurrentSnapshot) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto path = (dir.path() / "w.sqlite").string();
   build_old_workspace(path, 44);
   {
@@ -173,7 +173,7 @@ TEST(Migrations, AFailureLeavesTheOldVersionAndContentIntact) {
   };
   for (const auto& stop : stops) {
     SCOPED_TRACE(stop.name);
-    testing::TempDir dir;
+    tovra::testing::TempDir dir;
     const auto path = (dir.path() / "w.sqlite").string();
     build_old_workspace(path, stop.version);
     {

@@ -33,7 +33,7 @@ class PendingQueue : public ::testing::Test {
   }
   std::int64_t count() { return count_pending_mutations(store_->connection(), "co-1").value(); }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

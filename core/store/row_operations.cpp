@@ -52,7 +52,7 @@ StoreResult<void> store_save_row_checked(const BoundTable& bound, const StoredRo
     std::vector<std::string> sets;
     for (std::size_t i = 0; i < columns.size(); ++i) sets.push_back(fmt::format("{} = ?{}", columns[i], i + 1));
     sql = fmt::format("UPDATE {} SET {} WHERE \"id\" = ?{}", quoted_table, fmt::join(sets, ", "), columns.size() + 1);
-    values.push_back(id.get<std::string>());
+    values.emplace_back(id.get<std::string>());
   } else {
     std::vector<std::string> placeholders;
     for (std::size_t i = 0; i < columns.size(); ++i) placeholders.push_back(fmt::format("?{}", i + 1));

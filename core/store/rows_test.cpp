@@ -42,7 +42,7 @@ class RowsTest : public ::testing::Test {
   }
   std::int64_t count(const std::string& sql) { return *store().connection().query_int64(sql); }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -53,7 +53,7 @@ class WorkspaceSearch : public ::testing::Test {
     return *store_->connection().query_int64("SELECT count(*) FROM workspace_search");
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

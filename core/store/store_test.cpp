@@ -18,7 +18,7 @@
 namespace tovra::store {
 namespace {
 
-std::string path_in(const testing::TempDir& dir, const char* name) { return (dir.path() / name).string(); }
+std::string path_in(const tovra::testing::TempDir& dir, const char* name) { return (dir.path() / name).string(); }
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,7 +91,7 @@ bool object_exists(Connection& c, const char* type, const char* name) {
 }
 
 TEST(StoreOpen, MissingFileGetsTheFreshSchemaWithTheCatalogueColumns) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   auto opened = store_open(path_in(dir, "w.sqlite"));
   ASSERT_TRUE(opened) << opened.error().text();
   Connection& c = *opened;
@@ -136,7 +136,7 @@ TEST(StoreOpen, MissingFileGetsTheFreshSchemaWithTheCatalogueColumns) {
 }
 
 TEST(StoreOpen, ReopeningAnUpToDateWorkspaceChangesNothing) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto path = path_in(dir, "w.sqlite");
   ASSERT_TRUE(store_open(path));
   auto schema = [&] {
@@ -154,7 +154,7 @@ TEST(StoreOpen, ReopeningAnUpToDateWorkspaceChangesNothing) {
 }
 
 TEST(StoreOpen, NewerWorkspaceIsRefusedAndLeftByteForByteUnchanged) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto path = path_in(dir, "w.sqlite");
   {
     auto c = Connection::open(path).value();
@@ -173,7 +173,7 @@ TEST(StoreOpen, NewerWorkspaceIsRefusedAndLeftByteForByteUnchanged) {
 }
 
 TEST(StoreOpen, CurrentWorkspaceMissingALateColumnGainsItAndQueuesOnlyThatTable) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto path = path_in(dir, "w.sqlite");
   {
     auto c = store_open(path).value();
@@ -189,7 +189,7 @@ TEST(StoreOpen, CurrentWorkspaceMissingALateColumnGainsItAndQueuesOnlyThatTable)
 }
 
 TEST(StoreOpen, NotADatabaseFailsWithSqlitesMessage) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto path = path_in(dir, "w.sqlite");
   std::ofstream(path) << std::string(4096, 'x');
   auto opened = store_open(path);
@@ -198,7 +198,7 @@ TEST(StoreOpen, NotADatabaseFailsWithSqlitesMessage) {
 }
 
 TEST(InspectWorkspace, ReadsVersionAndTableCountWithoutCreatingOrMigrating) {
-  testing::TempDir dir;
+  tovra::testing::TempDir dir;
   const auto missing = path_in(dir, "missing.sqlite");
   EXPECT_FALSE(inspect_workspace(missing));
   EXPECT_FALSE(std::filesystem::exists(missing));

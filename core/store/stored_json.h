@@ -71,6 +71,13 @@ inline const std::string* json_text_member(const nlohmann::json& object, std::st
   return member.is_string() ? &member.get_ref<const std::string&>() : nullptr;
 }
 
+// A copy of the member `key` of `object` when it is a text, else none.
+inline std::optional<std::string> json_text_value(const nlohmann::json& object, std::string_view key) {
+  const std::string* text = json_text_member(object, key);
+  if (text == nullptr) return std::nullopt;
+  return *text;
+}
+
 // The value when it is an integer that fits 64 bits signed (not a
 // floating-point number), else none.
 inline std::optional<std::int64_t> json_integer(const nlohmann::json& value) {

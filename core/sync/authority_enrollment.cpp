@@ -60,7 +60,7 @@ StoreResult<std::int64_t> query_flag(Connection& connection, std::string_view sq
   return connection.query_int64(sql, values);
 }
 
-StoreResult<void> freeze_in_savepoint(Store& store, std::string_view command_id) {
+StoreResult<void> freeze_enrollment_in_savepoint(Store& store, std::string_view command_id) {
   Connection& connection = store.connection();
   auto record = TOVRA_TRY(load_cloud_command(store, command_id));
   if (!record) return refuse("Missing enrollment command.");
@@ -128,7 +128,7 @@ StoreResult<void> freeze_in_savepoint(Store& store, std::string_view command_id)
   return {};
 }
 
-StoreResult<nlohmann::json> prove_in_savepoint(Store& store, std::string_view command_id, std::string_view device_id,
+StoreResult<nlohmann::json> prove_enrollment_in_savepoint(Store& store, std::string_view command_id, std::string_view device_id,
                                                std::string_view incarnation) {
   Connection& connection = store.connection();
   auto record = TOVRA_TRY(load_cloud_command(store, command_id));
@@ -272,7 +272,7 @@ StoreResult<void> record_in_savepoint(Store& store, std::string_view command_id,
 }  // namespace
 
 StoreResult<void> freeze_initial_enrollment(Store& store, std::string_view command_id) {
-  return store_in_savepoint(store, [&] { return freeze_in_savepoint(store, command_id); });
+  return store_in_savepoint(store, [&] { return freeze_enrollment_in_savepoint(store, command_id); });
 }
 
 StoreResult<void> commit_initial_enrollment(Store& store, std::string_view command_id) {
@@ -309,7 +309,7 @@ StoreResult<nlohmann::json> build_initial_enrollment_proof(Store& store, std::st
                                                            std::string_view incarnation) {
   TOVRA_TRY(ensure_proofs_table(store.connection()));
   TOVRA_TRY(ensure_cloud_command_inbox(store.connection()));
-  return store_in_savepoint(store, [&] { return prove_in_savepoint(store, command_id, device_id, incarnation); });
+  return store_in_savepoint(store, [&] { return prove_enrollment_in_savepoint(store, command_id, device_id, incarnation); });
 }
 
 StoreResult<void> release_initial_enrollment(Store& store, std::string_view command_id,

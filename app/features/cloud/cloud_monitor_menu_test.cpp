@@ -5,7 +5,7 @@
 namespace tovra::app::features::cloud {
 namespace {
 
-const ui::TovraLocalizations& english() {
+const ui::TovraLocalizations& englishCatalogue() {
   static const auto c = ui::l10n(nullptr);
   return *c;
 }
@@ -21,7 +21,7 @@ TEST(CloudMonitorMenu, ModuleOfEveryPageKey) {
   for (const auto& [key, module] : cases) EXPECT_EQ(monitorModuleFor(key), module) << key;
   // Every entry of every module names a page with a title.
   for (const QString& module : monitorModuleIds()) {
-    for (const auto& section : monitorMenuContent(module, std::nullopt, english(), {}).sections) {
+    for (const auto& section : monitorMenuContent(module, std::nullopt, englishCatalogue(), {}).sections) {
       for (const auto& entry : section.actions) EXPECT_FALSE(monitorTitle(entry.id).isEmpty()) << entry.id.toStdString();
     }
   }
@@ -29,7 +29,7 @@ TEST(CloudMonitorMenu, ModuleOfEveryPageKey) {
 
 TEST(CloudMonitorMenu, CountsSignalsAndRows) {
   // Before the summary arrives: no counts, the empty note, no signal.
-  const ui::TovraMenuContent loading = monitorMenuContent("sales", std::nullopt, english(), {});
+  const ui::TovraMenuContent loading = monitorMenuContent("sales", std::nullopt, englishCatalogue(), {});
   ASSERT_TRUE(loading.attention);
   for (const auto& row : loading.attention->rows) EXPECT_FALSE(row.count);
   EXPECT_EQ(loading.attention->emptyText, "Nothing is waiting for you.");
@@ -48,7 +48,7 @@ TEST(CloudMonitorMenu, CountsSignalsAndRows) {
 
   QStringList went;
   const auto go = [&](const QString& r) { went << r; };
-  const ui::TovraMenuContent stock = monitorMenuContent("purchasing", counts, english(), go);
+  const ui::TovraMenuContent stock = monitorMenuContent("purchasing", counts, englishCatalogue(), go);
   ASSERT_EQ(stock.attention->rows.size(), 2u);
   const auto& below = stock.attention->rows[1];
   EXPECT_EQ(below.countKey, "below-reorder");
@@ -56,19 +56,19 @@ TEST(CloudMonitorMenu, CountsSignalsAndRows) {
   EXPECT_EQ(below.count, 3);
   EXPECT_TRUE(below.problem);
   below.onTap();
-  const ui::TovraMenuContent sales = monitorMenuContent("sales", counts, english(), go);
+  const ui::TovraMenuContent sales = monitorMenuContent("sales", counts, englishCatalogue(), go);
   EXPECT_EQ(sales.attention->rows[0].label, "Open orders");
   sales.attention->rows[0].onTap();
-  monitorMenuContent("cloud", counts, english(), go).sections[0].actions[0].onTap();  // Devices
+  monitorMenuContent("cloud", counts, englishCatalogue(), go).sections[0].actions[0].onTap();  // Devices
   EXPECT_EQ(went, (QStringList{"/monitor/inventory", "/monitor/orders", "/monitor/devices"}));
 
-  EXPECT_FALSE(monitorMenuContent("reports", counts, english(), go).attention);
+  EXPECT_FALSE(monitorMenuContent("reports", counts, englishCatalogue(), go).attention);
   EXPECT_FALSE(monitorAttentionCounts(nlohmann::json::array()));
   EXPECT_EQ(monitorAttentionCounts(nlohmann::json::object())->at("open-orders"), 0);
 }
 
 TEST(CloudMonitorMenu, EntriesAndHints) {
-  const ui::TovraMenuContent sales = monitorMenuContent("sales", std::nullopt, english(), {});
+  const ui::TovraMenuContent sales = monitorMenuContent("sales", std::nullopt, englishCatalogue(), {});
   ASSERT_EQ(sales.sections.size(), 2u);
   EXPECT_EQ(sales.sections[0].title, "Orders");
   const auto& pos = sales.sections[0].actions[1];
@@ -77,8 +77,8 @@ TEST(CloudMonitorMenu, EntriesAndHints) {
   EXPECT_EQ(pos.description, "Sales rung up on the tills");  // built in
   EXPECT_EQ(sales.sections[0].actions[0].description, "What customers have ordered");
   EXPECT_FALSE(sales.primary);
-  EXPECT_TRUE(monitorMenuContent("nowhere", std::nullopt, english(), {}).empty());
-  const auto modules = monitorModules(english(), std::nullopt);
+  EXPECT_TRUE(monitorMenuContent("nowhere", std::nullopt, englishCatalogue(), {}).empty());
+  const auto modules = monitorModules(englishCatalogue(), std::nullopt);
   ASSERT_EQ(modules.size(), static_cast<std::size_t>(monitorModuleIds().size()));
   EXPECT_EQ(modules.front().label, "Home");
   EXPECT_EQ(modules.back().label, "Cloud");

@@ -3,26 +3,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "app/features/search/hit_texts.h"
 #include "app/native/native_workspace.h"
 #include "bridge/generated/client_calls.h"
 
 namespace tovra::app::features {
 
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-std::optional<QString> qt(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return QString::fromStdString(*text);
-}
-
-QString joinPresent(const QStringList& parts) {
-  QStringList kept;
-  for (const QString& part : parts) {
-    if (!part.isEmpty()) kept << part;
-  }
-  return kept.join(QStringLiteral(" · "));
-}
 
 SearchHit makeHit(SearchRecordKind kind, const std::string& id, const QString& title, const QString& subtitle,
                   const QString& query, const std::vector<std::optional<QString>>& fields) {

@@ -5,21 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/features/search/hit_texts.h"
+
 namespace tovra::app::features {
 
 namespace {
 
 constexpr double kCent = 0.005;
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QString joinPresent(const QStringList& parts) {
-  QStringList kept;
-  for (const QString& part : parts) {
-    if (!part.isEmpty()) kept << part;
-  }
-  return kept.join(QStringLiteral(" · "));
-}
 
 std::optional<QDate> parseDate(const std::string& text) {
   const QString value = qt(text).trimmed();

@@ -14,9 +14,13 @@ std::string compact(const QJsonObject& o) {
 }
 
 // The number of fields the bridge definition gives the record.
+template <auto... Members>
+constexpr qsizetype countOf(bridge::codec::FieldList<Members...>) {
+  return sizeof...(Members);
+}
 template <class R>
 constexpr qsizetype fieldCount() {
-  return std::tuple_size_v<std::remove_const_t<decltype(bridge::codec::RecordTraits<R>::fields)>>;
+  return countOf(typename bridge::codec::RecordTraits<R>::fields{});
 }
 
 TEST(RecordJson, ModelsKeepTheirKeys) {

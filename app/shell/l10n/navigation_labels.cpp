@@ -259,6 +259,11 @@ const ui::LabelMap& navigationTable() {
 
 }  // namespace
 
+const TovraLocalizations& catalogueOrEnglish(const std::shared_ptr<const TovraLocalizations>& catalogue) {
+  static const auto english = ui::l10n(nullptr);
+  return catalogue ? *catalogue : *english;
+}
+
 QString navigationLabel(const TovraLocalizations& catalogue, const QString& englishName) {
   if (ui::isEnglishLocale(catalogue)) return englishName;
   return navigationTable().translate(catalogue, englishName.toLower(), englishName);

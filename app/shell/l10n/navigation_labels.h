@@ -6,6 +6,7 @@
 // the catalogue's language.
 
 #include <QString>
+#include <memory>
 
 #include "app/ui/l10n/localizations.h"
 
@@ -13,6 +14,9 @@ namespace tovra::app::shell {
 
 struct TovraPage;
 using ui::TovraLocalizations;
+
+// The catalogue to label with: the given one, else the English catalogue.
+const TovraLocalizations& catalogueOrEnglish(const std::shared_ptr<const TovraLocalizations>& catalogue);
 
 // The name to show for an English name: unchanged for an English catalogue;
 // otherwise looked up in lower case (nothing trimmed), and unchanged when the

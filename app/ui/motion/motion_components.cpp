@@ -15,7 +15,6 @@
 namespace tovra::app::ui {
 namespace {
 
-double easeOutCubic(double t) { return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(t, 0.0, 1.0)); }
 
 QVariantAnimation* unitAnimation(QObject* owner, int ms, double initial) {
   auto* animation = new QVariantAnimation(owner);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kCountUpProperty = "tovraCountUp";
 
-double easeOutCubic(double t) { return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(t, 0.0, 1.0)); }
 
 TovraTextStyle defaultFigureStyle(const QObject* context) { return withTabularFigures(tovraType(context).figures()); }
 

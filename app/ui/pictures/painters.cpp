@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/ui/motion.h"
 #include "app/ui/pictures/svg_path.h"
 
 namespace tovra::app::ui {
@@ -13,7 +14,6 @@ namespace {
 
 const QColor kDarkInk = QColor::fromRgba(0xFF101820);
 
-double easeOutCubic(double t) { return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::clamp(t, 0.0, 1.0)); }
 
 QColor scaledAlpha(QColor color, double opacity) {
   color.setAlphaF(static_cast<float>(color.alphaF() * opacity));

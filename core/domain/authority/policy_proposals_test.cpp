@@ -30,7 +30,7 @@ class PolicyProposals : public ::testing::Test {
         {key}));
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

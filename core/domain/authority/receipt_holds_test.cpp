@@ -27,7 +27,7 @@ class ReceiptHolds : public ::testing::Test {
     return out;
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -195,12 +195,6 @@ constexpr std::string_view kDocumentManifestText = R"manifest(
  }
 })manifest";
 
-std::optional<std::string> text_member(const json& object, std::string_view key) {
-  const json& value = json_member(object, key);
-  if (!value.is_string()) return std::nullopt;
-  return value.get<std::string>();
-}
-
 }  // namespace
 
 const json& document_manifest() {
@@ -235,16 +229,16 @@ StoreResult<void> apply_document_event(Store& store, const json& event) {
   static constexpr std::string_view kRequired[] = {"tableName", "recordId", "operationId", "mutationId",
                                                    "actorDeviceId"};
   for (std::string_view key : kRequired) {
-    if (!text_member(event, key)) return refuse("Missing " + std::string(key));
+    if (!json_text_value(event, key)) return refuse("Missing " + std::string(key));
   }
   DocumentNode node;
-  node.operation_id = *text_member(event, "operationId");
-  node.parent_id = text_member(event, "parentId");
+  node.operation_id = *json_text_value(event, "operationId");
+  node.parent_id = json_text_value(event, "parentId");
   node.snapshot = json_member(event, "snapshot");
   node.accepted = true;
   node.active = true;
-  return record_document_node(store, *text_member(event, "tableName"), *text_member(event, "recordId"), node,
-                              *text_member(event, "mutationId"), *text_member(event, "actorDeviceId"),
+  return record_document_node(store, *json_text_value(event, "tableName"), *json_text_value(event, "recordId"), node,
+                              *json_text_value(event, "mutationId"), *json_text_value(event, "actorDeviceId"),
                               std::nullopt);
 }
 

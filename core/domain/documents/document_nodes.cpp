@@ -37,12 +37,6 @@ bool json_equal_with(const json& a, const json& b, Equal&& numbers_equal) {
   return a == b;
 }
 
-std::optional<std::string> text_member(const json& object, std::string_view key) {
-  const json& value = json_member(object, key);
-  if (!value.is_string()) return std::nullopt;
-  return value.get<std::string>();
-}
-
 SqlValue optional_value(const std::optional<std::string>& text) {
   if (!text) return nullptr;
   return *text;
@@ -169,28 +163,28 @@ StoreResult<void> apply_hub_document_history(Store& store, const json& history) 
   const json& events = json_member(history, "events");
   if (!events.is_array()) return refuse("Missing hub document history");
   for (const json& event : events) {
-    const auto company = text_member(event, "companyId");
+    const auto company = json_text_value(event, "companyId");
     if (!company || *company != store.company_id()) return refuse("Hub document company mismatch");
     if (json_member(event, "accepted") == true) {
       TOVRA_TRY(apply_document_event(store, event));
       continue;
     }
-    const auto table = text_member(event, "tableName");
+    const auto table = json_text_value(event, "tableName");
     if (!table) return refuse("Missing tableName");
-    const auto record = text_member(event, "recordId");
+    const auto record = json_text_value(event, "recordId");
     if (!record) return refuse("Missing recordId");
-    const auto operation = text_member(event, "operationId");
+    const auto operation = json_text_value(event, "operationId");
     if (!operation) return refuse("Missing operationId");
     DocumentNode node;
     node.operation_id = *operation;
-    node.parent_id = text_member(event, "parentId");
+    node.parent_id = json_text_value(event, "parentId");
     node.snapshot = json_member(event, "snapshot");
     const json& active = json_member(event, "active");
     node.active = active.is_boolean() ? active.get<bool>() : true;
     node.accepted = false;
-    const auto mutation = text_member(event, "mutationId");
+    const auto mutation = json_text_value(event, "mutationId");
     if (!mutation) return refuse("Missing mutationId");
-    const auto actor = text_member(event, "actorDeviceId");
+    const auto actor = json_text_value(event, "actorDeviceId");
     if (!actor) return refuse("Missing actorDeviceId");
     TOVRA_TRY(record_document_node(store, *table, *record, node, *mutation, *actor, std::string("hub")));
     TOVRA_TRY(
@@ -198,7 +192,7 @@ StoreResult<void> apply_hub_document_history(Store& store, const json& history) 
                            "END WHERE company_id=?1 AND "
                            "table_name=?2 AND record_id=?3 AND operation_id=?4 AND accepted=0",
                            {store.company_id(), *table, *record, *operation,
-                            optional_value(text_member(event, "error")), std::int64_t{node.active ? 1 : 0}}));
+                            optional_value(json_text_value(event, "error")), std::int64_t{node.active ? 1 : 0}}));
   }
   return rebuild_document_projections(store);
 }

@@ -73,7 +73,7 @@ class DocumentNodes : public ::testing::Test {
     return result ? "ok" : result.error().text();
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -50,7 +50,7 @@ class DocumentRowGuardTest : public ::testing::Test {
     return checked ? std::string("pass") : checked.error().text();
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

@@ -31,7 +31,7 @@ class StoredFields : public ::testing::Test {
     return row;
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

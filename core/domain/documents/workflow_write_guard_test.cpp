@@ -37,7 +37,7 @@ class WorkflowWriteGuardTest : public ::testing::Test {
     return checked ? std::string("pass") : checked.error().text();
   }
 
-  testing::TempDir dir_;
+  tovra::testing::TempDir dir_;
   std::optional<Store> store_;
 };
 

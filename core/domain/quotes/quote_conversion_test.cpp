@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 using testing::TestStore;
 
-json quote_row(const std::string& id, const std::string& updated_at) {
+json source_quote_row(const std::string& id, const std::string& updated_at) {
   return {{"id", id},          {"number", "Q-1"}, {"date", "2024-05-01"}, {"customerId", "c-1"},
           {"customer", "Ann"}, {"remarks", ""},   {"subtotal", 10.0},     {"tax", 0.0},
           {"freight", 0.0},    {"total", 10.0},   {"status", "sent"},     {"createdAt", "2024-05-01T00:00:00Z"},
@@ -29,7 +29,7 @@ json conversion_bundle() {
           {"sourceId", "q-1"},
           {"targetId", "so-1"},
           {"companyId", "co-1"},
-          {"sourceRow", quote_row("q-1", "2024-05-03T00:00:00Z")},
+          {"sourceRow", source_quote_row("q-1", "2024-05-03T00:00:00Z")},
           {"targetRow", order_row("so-1", "2024-05-03T00:00:00Z")},
           {"targetEvent",
            {{"conversionId", "conv-1"},

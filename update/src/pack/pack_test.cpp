@@ -28,7 +28,7 @@ TEST(PatchPackHeader, Table) {
       {std::string("WVK1\0\0\0\0", 8), "pack: unreadable header: EOF while parsing a value at line 1 column 1"},
       {make_pack_raw(R"({"entries":[]})", ""), "ok"},
       {make_pack_raw(R"({"entries":[]})" + max_header, ""), "ok"},
-      {std::string("WVK1\x01\x00\x40\x00", 8) + std::string(4194305, ' '), "pack: the header is cut short"},
+      {std::string("WVK1\x01\x00\x40\x00", 8).append(4194305, ' '), "pack: the header is cut short"},
       {std::string("WVK1\x10\x00\x00\x00{}", 10), "pack: the header is cut short"},
       {make_pack_raw(R"({"other":{"x":[1]},"entries":[]})", ""), "ok"},
       {make_pack_raw(R"({"entries":[],"entries":[]})", ""), "pack: unreadable header: duplicate field `entries` at line 1 column 15"},
