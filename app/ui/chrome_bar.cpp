@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "app/ui/icon_glyph.h"
 #include "app/ui/chrome_fit.h"
 #include "app/ui/chrome_lift.h"
 #include "app/ui/l10n/localizations.h"
@@ -86,17 +87,6 @@ std::vector<const TovraChromeButton*> desktopPills(const std::vector<TovraChrome
 }
 
 // The glyph shown for an icon name: its first letter; a few roles get a sign.
-QString glyphFor(const QString& icon) {
-  if (icon.isEmpty()) return {};
-  static const std::pair<const char*, const char*> signs[] = {
-      {"back", "\u2190"}, {"search", "\u25CE"}, {"add", "+"},    {"more", "\u22EF"}, {"close", "\u00D7"},
-      {"lock", "\u25A3"}, {"home", "\u2302"},   {"theme", "\u25D0"}, {"tabs", "\u25A4"}};
-  for (const auto& [name, sign] : signs) {
-    if (icon == QLatin1String(name)) return QString::fromUtf8(sign);
-  }
-  return icon.left(1).toUpper();
-}
-
 }  // namespace
 
 QString monogramInitials(const QString& name) {
@@ -120,7 +110,7 @@ void TovraPillButton::setLook(Look look) {
   update();
 }
 void TovraPillButton::setIconGlyph(const QString& glyph) {
-  glyph_ = glyphFor(glyph);
+  glyph_ = iconGlyph(glyph);
   updateGeometry();
   update();
 }

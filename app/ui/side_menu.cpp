@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "app/ui/icon_glyph.h"
 #include "app/ui/l10n/localizations.h"
 #include "app/ui/motion.h"
 #include "app/ui/on_surface.h"
@@ -23,18 +24,6 @@ namespace tovra::app::ui {
 namespace {
 
 QFont stepFont(const QWidget* w, double step, int weight) { return tovraType(w).step(step).withWeight(weight).font; }
-
-// The glyph for an icon name: a sign for the few the menu itself uses, else
-// the name's first letter (the kit has no line-icon font here).
-QString glyphOf(const QString& icon) {
-  static const std::pair<const char*, const char*> signs[] = {
-      {"add", "+"}, {"close", "\u00D7"}, {"pin", "\u2299"}, {"menu", "\u2261"}, {"chevron-right", "\u203A"},
-      {"chevron-up", "\u02C4"}, {"chevron-down", "\u02C5"}, {"selector", "\u2195"}, {"cta", "\u2192"}};
-  for (const auto& [name, sign] : signs) {
-    if (icon == QLatin1String(name)) return QString::fromUtf8(sign);
-  }
-  return icon.left(1).toUpper();
-}
 
 // The selected-item palette, by the theme's brightness.
 struct Fill {
@@ -132,7 +121,7 @@ Tappable* headButton(QWidget* parent, const QString& key, const QString& glyph, 
     p.drawEllipse(QRectF(b->rect()));
     p.setPen(active ? f.ink : t.inkSoft);
     p.setFont(stepFont(b, 2, 600));
-    p.drawText(b->rect(), Qt::AlignCenter, glyphOf(glyph));
+    p.drawText(b->rect(), Qt::AlignCenter, iconGlyph(glyph));
   };
   return b;
 }
@@ -166,7 +155,7 @@ void addEntryRow(QWidget* owner, QVBoxLayout* list, const TovraMenuAction& entry
     }
     p.setPen(selected ? f.ink : (quiet ? t.inkFaint : t.inkSoft));
     p.setFont(stepFont(row, 1, 600));
-    p.drawText(tile, Qt::AlignCenter, glyphOf(entry.icon));
+    p.drawText(tile, Qt::AlignCenter, iconGlyph(entry.icon));
     double right = r.width() - (hasCreate ? 45 : 7);
     if (entry.badge) {
       const QFont bf = tovraType(row).fitted(11).font;
@@ -210,7 +199,7 @@ void addEntryRow(QWidget* owner, QVBoxLayout* list, const TovraMenuAction& entry
       p.drawEllipse(QRectF(6, 7, 32, 32));
       p.setPen(selected ? f.ink : t.ink);
       p.setFont(stepFont(plus, 2, 600));
-      p.drawText(QRectF(6, 7, 32, 32), Qt::AlignCenter, glyphOf(QStringLiteral("add")));
+      p.drawText(QRectF(6, 7, 32, 32), Qt::AlignCenter, iconGlyph(QStringLiteral("add")));
     };
     plus->setEnabled(entry.enabled);
     h->addWidget(plus);
@@ -238,7 +227,7 @@ class FoldedSection : public QWidget {
       p.setPen(t.inkFaint);
       p.setFont(stepFont(this, 1, 500));
       p.drawText(QRectF(0, 0, 46, 46), Qt::AlignCenter,
-                 glyphOf(expanded_ ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down")));
+                 iconGlyph(expanded_ ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down")));
       p.setFont(stepFont(this, 0.5, 500));
       drawElided(p, QRectF(46, 0, toggle_->width() - 46, 46), text());
     };
@@ -323,7 +312,7 @@ void addAttention(QWidget* owner, QVBoxLayout* list, const TovraMenuAttention& a
       count->setFixedWidth(QFontMetrics(cf).horizontalAdvance(text) + 2);
       h->addWidget(count);
     }
-    h->addWidget(new TextLine(row, glyphOf(QStringLiteral("chevron-right")), stepFont(owner, 2, 400), t.inkFaint, 44));
+    h->addWidget(new TextLine(row, iconGlyph(QStringLiteral("chevron-right")), stepFont(owner, 2, 400), t.inkFaint, 44));
     const bool drawTop = !first;
     row->paint = [row, drawTop](QPainter& p) {
       if (drawTop) {
@@ -357,7 +346,7 @@ Tappable* railButton(QWidget* parent, const TovraMenuModule& m, bool selected, b
     p.drawRoundedRect(tile, 15, 15);
     p.setPen(selected ? f.ink : marked ? t.ink : t.inkSoft);
     p.setFont(stepFont(b, 4, 600));
-    p.drawText(tile, Qt::AlignCenter, glyphOf(m.icon.isEmpty() ? m.label : m.icon));
+    p.drawText(tile, Qt::AlignCenter, iconGlyph(m.icon.isEmpty() ? m.label : m.icon));
     if (m.signal != TovraModuleSignal::none) {
       const QColor dot = m.signal == TovraModuleSignal::wrong ? t.danger : (selected ? f.ink : t.ink);
       const QColor ring = selected || marked ? behind : (inDrawer ? t.surface : t.canvas);
@@ -416,7 +405,7 @@ QWidget* identityTile(QWidget* parent, const TovraMenuIdentity& id, const QStrin
     drawElided(p, QRectF(56, 24, right - 56, 18), id.subtitle);
     if (!id.items.empty()) {
       p.setFont(stepFont(b, 1, 400));
-      p.drawText(QRectF(right, 6, 32, 32), Qt::AlignCenter, glyphOf(QStringLiteral("selector")));
+      p.drawText(QRectF(right, 6, 32, 32), Qt::AlignCenter, iconGlyph(QStringLiteral("selector")));
     }
   };
   return b;
@@ -493,7 +482,7 @@ QWidget* buildMenuPanel(QWidget* parent, const TovraMenuPanelArgs& a) {
       p.drawEllipse(knob);
       p.setPen(Qt::white);
       p.setFont(stepFont(pill, 5, 600));
-      p.drawText(knob, Qt::AlignCenter, glyphOf(primary.create ? QStringLiteral("add") : QStringLiteral("cta")));
+      p.drawText(knob, Qt::AlignCenter, iconGlyph(primary.create ? QStringLiteral("add") : QStringLiteral("cta")));
       p.setFont(stepFont(pill, 1, 600));
       const QRectF text(20, 0, knob.left() - 28, r.height());
       if (primary.note) {
@@ -534,7 +523,7 @@ QWidget* buildMenuPanel(QWidget* parent, const TovraMenuPanelArgs& a) {
     auto* foot = new QHBoxLayout();
     foot->setContentsMargins(10, 6, 10, 0);
     foot->setSpacing(8);
-    auto* pin = new TextLine(panel, glyphOf(QStringLiteral("pin")), stepFont(parent, 1, 400), t.inkFaint, 20);
+    auto* pin = new TextLine(panel, iconGlyph(QStringLiteral("pin")), stepFont(parent, 1, 400), t.inkFaint, 20);
     pin->setFixedWidth(14);
     foot->addWidget(pin);
     foot->addWidget(new TextLine(panel, cat->menuPinFooter(), stepFont(parent, -1.5, 400), t.inkFaint, 20), 1);
@@ -591,7 +580,7 @@ QWidget* buildSidebar(QWidget* parent, TovraSidebarArgs a) {
     toggle->paint = [toggle](QPainter& p) {
       p.setPen(compactTokens(toggle).inkFaint);
       p.setFont(stepFont(toggle, 6, 400));
-      p.drawText(toggle->rect(), Qt::AlignCenter, glyphOf(QStringLiteral("menu")));
+      p.drawText(toggle->rect(), Qt::AlignCenter, iconGlyph(QStringLiteral("menu")));
     };
     railColumn->addWidget(toggle, 0, Qt::AlignHCenter);
   }
@@ -1025,7 +1014,7 @@ void TovraBottomNav::setItems(std::vector<TovraBottomNavItem> items, std::option
         p.drawEllipse(outer.adjusted(5, 5, -5, -5));
         p.setPen(Qt::white);
         p.setFont(stepFont(b, 8, 600));
-        p.drawText(outer, Qt::AlignCenter, glyphOf(item.icon.isEmpty() ? item.label : item.icon));
+        p.drawText(outer, Qt::AlignCenter, iconGlyph(item.icon.isEmpty() ? item.label : item.icon));
         p.setPen(t.ink);
         p.setFont(stepFont(b, -2.5, 600));
         drawElided(p, QRectF(0, outer.bottom() - 2, b->width(), 18), item.label, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -1038,7 +1027,7 @@ void TovraBottomNav::setItems(std::vector<TovraBottomNavItem> items, std::option
       p.drawRoundedRect(tile, 15, 15);
       p.setPen(selected ? f.ink : t.inkSoft);
       p.setFont(stepFont(b, 4, 600));
-      p.drawText(tile, Qt::AlignCenter, glyphOf(item.icon.isEmpty() ? item.label : item.icon));
+      p.drawText(tile, Qt::AlignCenter, iconGlyph(item.icon.isEmpty() ? item.label : item.icon));
       if (item.signal != TovraModuleSignal::none) {
         const QRectF d(tile.right() - 8 - 12, tile.top() - 4, 12, 12);
         p.setPen(Qt::NoPen);

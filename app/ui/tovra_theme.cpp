@@ -9,7 +9,6 @@ namespace {
 
 constexpr ScopeValue<TovraTheme> kTheme("tovra.theme");
 
-QColor argb(unsigned value) { return QColor::fromRgba(value); }
 
 TovraTheme build(bool dark, const TovraTypography& typography) {
   TovraTheme theme;
@@ -34,7 +33,7 @@ TovraKitColors TovraKitColors::fromTokens(const TovraCompactTokens& t, bool dark
   c.popover = t.surface;
   c.popoverForeground = t.ink;
   c.primary = t.ink;
-  c.primaryForeground = dark ? argb(0xFF0F2B47) : t.surface;
+  c.primaryForeground = dark ? QColor::fromRgba(0xFF0F2B47) : t.surface;
   c.secondary = withAlpha(t.inkWash, 0.07);
   c.secondaryForeground = t.ink;
   c.muted = withAlpha(t.inkWash, 0.06);
@@ -43,13 +42,13 @@ TovraKitColors TovraKitColors::fromTokens(const TovraCompactTokens& t, bool dark
   c.accentForeground = t.ink;
   c.destructive = t.danger;
   c.destructiveForeground = t.danger;
-  c.textOnDestructive = argb(0xFFFFFFFF);  // the kit's default
+  c.textOnDestructive = QColor::fromRgba(0xFFFFFFFF);  // the kit's default
   c.info = t.ink;
   c.infoForeground = t.ink;
   c.success = t.accent;
   c.successForeground = t.good;
-  c.warning = argb(0xFFFD9A00);  // the kit's defaults, per brightness
-  c.warningForeground = dark ? argb(0xFFFFBA00) : argb(0xFFBB4D00);
+  c.warning = QColor::fromRgba(0xFFFD9A00);  // the kit's defaults, per brightness
+  c.warningForeground = dark ? QColor::fromRgba(0xFFFFBA00) : QColor::fromRgba(0xFFBB4D00);
   c.border = t.hairline;
   c.input = withAlpha(t.ink, dark ? 0.16 : 0.14);
   c.ring = withAlpha(t.ink, 0.45);
